@@ -1,0 +1,10 @@
+# Compiler flags shared by every target of the project.
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+if(ROADCODE_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(ROADCODE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(ROADCODE_SANITIZE=1)
+endif()

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+// Base of every object that timers, deferred calls, listeners and tweens may be tied to.
+// Its life token expires when the object is destroyed, so that work queued for a dead
+// owner is dropped instead of run. Objects managed by std::shared_ptr can also be pinned
+// for the length of a call through shared_from_this().
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    Object() : _life(std::make_shared<char>(0)) {}
+    Object(const Object&) : std::enable_shared_from_this<Object>(), _life(std::make_shared<char>(0)) {}
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object() = default;
+
+    // Weak token that expires with this object.
+    std::weak_ptr<void> lifeToken() const { return _life; }
+
+    // A strong reference when the object is owned by a shared_ptr, else empty.
+    std::shared_ptr<Object> pin() { return weak_from_this().lock(); }
+
+private:
+    std::shared_ptr<char> _life;
+};
+
+// A token that never expires, for work that is not tied to any owner.
+inline std::weak_ptr<void> noOwner() { return {}; }
+
+}  // namespace platform
