@@ -173,14 +173,21 @@ void Tween::step(int64_t nowMicros) {
     double units = elapsedUnits(nowMicros);
     if (_delayLeft > 0) {
         _delayLeft -= units;
-        if (_delayLeft > 0) {
+        if (_delayLeft >= 0) {
             return;
         }
         units = -_delayLeft;
         _delayLeft = 0;
     }
     double span = _options.duration > 0 ? units / _options.duration : 1.0;
+    // Time arrives in whole microseconds; snap the last crumb so a tween ends on its frame.
+    constexpr double kSnap = 1e-9;
     _progress = std::clamp(_progress + span * _direction, 0.0, 1.0);
+    if (_progress > 1 - kSnap) {
+        _progress = 1;
+    } else if (_progress < kSnap) {
+        _progress = 0;
+    }
     _begun = true;
     apply();
     runCallback(_options.onUpdate);
