@@ -196,6 +196,21 @@ void EventDispatcher::invoke(Event& event, EventPhase phase) {
     }
 }
 
+bool EventDispatcher::dispatchEventHere(Event& event) {
+    if (event._dispatched) {
+        auto copy = event.clone();
+        copy->resetForRedispatch();
+        return dispatchEventHere(*copy);
+    }
+    event._dispatched = true;
+    event._target = this;
+    auto keep = pin();
+    invoke(event, EventPhase::AtTarget);
+    event._currentTarget = nullptr;
+    event._phase = EventPhase::None;
+    return !event._defaultPrevented;
+}
+
 bool EventDispatcher::dispatchEvent(Event& event) {
     if (event._dispatched) {
         auto copy = event.clone();

@@ -75,6 +75,8 @@ public:
     bool dispatchEvent(Event& event);
     bool dispatchEvent(Event&& event) { return dispatchEvent(event); }
     bool dispatchEvent(const std::string& type) { return dispatchEvent(Event(type)); }
+    // Target phase only, whatever the tree: for broadcast notices such as the frame tick.
+    bool dispatchEventHere(Event& event);
 
     // The next node up in the propagation path; none for plain dispatchers.
     virtual EventDispatcher* eventParent() const { return nullptr; }
