@@ -1,0 +1,77 @@
+#include "platform/clip/Library.h"
+
+#include "platform/clip/ClipParser.h"
+#include "platform/core/TraceLog.h"
+
+namespace platform {
+
+Library::Library() : _state(std::make_shared<LibraryState>()) {}
+
+Status Library::addDocument(std::shared_ptr<const clip::ClipDocument> document) {
+    if (!document) {
+        return Status::failure("invalid", "no document");
+    }
+    for (const clip::Symbol& symbol : document->symbols) {
+        if (!symbol.className.empty() && _classes.count(symbol.className)) {
+            trace("library: class \"" + symbol.className + "\" is already in the library");
+            return Status::failure("duplicate",
+                                   "class \"" + symbol.className + "\" is already in the library");
+        }
+    }
+    auto builder = std::make_shared<const SymbolBuilder>(document, _state);
+    for (size_t i = 0; i < document->symbols.size(); ++i) {
+        if (!document->symbols[i].className.empty()) {
+            _classes.emplace(document->symbols[i].className, Entry{builder, i});
+        }
+    }
+    return {};
+}
+
+Status Library::addDocumentBytes(std::span<const uint8_t> bytes, const clip::ClipLimits& limits) {
+    auto document = clip::ClipParser::parse(bytes, limits);
+    if (!document) {
+        trace("library: clip document refused: " + document.error().describe());
+        return document.error();
+    }
+    return addDocument(document.value());
+}
+
+bool Library::hasClass(std::string_view className) const {
+    return _classes.find(className) != _classes.end();
+}
+
+std::vector<std::string> Library::classNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : _classes) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+Result<DisplayObjectPtr> Library::create(std::string_view className) const {
+    auto it = _classes.find(className);
+    if (it == _classes.end()) {
+        trace("library: no symbol of class \"" + std::string(className) + "\"");
+        return Error{"not-found", "no symbol of class \"" + std::string(className) + "\" in the library"};
+    }
+    auto object = it->second.builder->buildSymbol(it->second.symbol, clip::Style::initial());
+    if (!object) {
+        trace("library: cannot create \"" + std::string(className) + "\": " + object.error().describe());
+    }
+    return object;
+}
+
+void Library::bindClass(std::string className, Factory factory) {
+    _state->bindings[std::move(className)] = std::move(factory);
+}
+
+void Library::addSound(std::string name, std::vector<uint8_t> mp3) {
+    _state->sounds[std::move(name)] = std::make_shared<const std::vector<uint8_t>>(std::move(mp3));
+}
+
+std::shared_ptr<const std::vector<uint8_t>> Library::sound(std::string_view name) const {
+    auto it = _state->sounds.find(name);
+    return it == _state->sounds.end() ? nullptr : it->second;
+}
+
+}  // namespace platform
