@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the clip document parser (and builds and steps what it accepts),
 // to the path-data parser and to the GIF decoder. The first byte picks the target.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
