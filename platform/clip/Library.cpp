@@ -1,5 +1,6 @@
 #include "platform/clip/Library.h"
 
+#include "platform/clip/AssetRegistry.h"
 #include "platform/clip/ClipParser.h"
 #include "platform/core/TraceLog.h"
 
@@ -34,6 +35,33 @@ Status Library::addDocumentBytes(std::span<const uint8_t> bytes, const clip::Cli
         return document.error();
     }
     return addDocument(document.value());
+}
+
+Status Library::addFolder(const std::filesystem::path& folder) {
+    AssetRegistry documents;
+    if (auto status = documents.loadFolder(folder); !status) {
+        return status;
+    }
+    for (const std::string& name : documents.names()) {
+        std::error_code ec;
+        if (!std::filesystem::exists(folder / (name + ".svg"), ec)) {
+            continue;  // not a clip document
+        }
+        if (auto status = addDocumentBytes(*documents.bytes(name)); !status) {
+            return Status::failure(status.error().code, name + ".svg: " + status.error().message);
+        }
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder / "sounds", ec)) {
+        AssetRegistry sounds;
+        if (auto status = sounds.loadFolder(folder / "sounds"); !status) {
+            return status;
+        }
+        for (const std::string& name : sounds.names()) {
+            addSound(name, *sounds.bytes(name));
+        }
+    }
+    return {};
 }
 
 bool Library::hasClass(std::string_view className) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +33,11 @@ class Library {
     Status addDocument(std::shared_ptr<const clip::ClipDocument> document);
     // Parses and adds; the error says what was wrong with the bytes.
     Status addDocumentBytes(std::span<const uint8_t> bytes, const clip::ClipLimits& limits = {});
+
+    // Loads a layout's library from the installed folder (assets/handset or assets/tablet):
+    // every .svg document in it, in name order, and every .mp3 of its sounds/ subfolder as a
+    // library sound named after the file. Stops at the first document refused.
+    Status addFolder(const std::filesystem::path& folder);
 
     bool hasClass(std::string_view className) const;
     std::vector<std::string> classNames() const;
