@@ -13,6 +13,7 @@
 #include "platform/clip/NumberScanner.h"
 #include "platform/clip/PathParser.h"
 #include "platform/clip/SvgValues.h"
+#include "platform/core/TraceLog.h"
 
 namespace platform::clip {
 
@@ -1294,6 +1295,7 @@ Result<std::shared_ptr<const ClipDocument>> ClipParser::parse(std::span<const ui
         Parser parser(limits);
         return std::shared_ptr<const ClipDocument>(parser.run(bytes));
     } catch (const ParseFailure& failure) {
+        trace("clip document refused: " + failure.error.describe());
         return failure.error;
     } catch (const std::bad_alloc&) {
         return Error{"too-large", "out of memory while reading a clip document"};

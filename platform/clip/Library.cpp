@@ -31,8 +31,7 @@ Status Library::addDocument(std::shared_ptr<const clip::ClipDocument> document) 
 Status Library::addDocumentBytes(std::span<const uint8_t> bytes, const clip::ClipLimits& limits) {
     auto document = clip::ClipParser::parse(bytes, limits);
     if (!document) {
-        trace("library: clip document refused: " + document.error().describe());
-        return document.error();
+        return document.error();  // the parser has logged why
     }
     return addDocument(document.value());
 }

@@ -163,6 +163,7 @@ void MovieClip::attachTimeline(std::shared_ptr<const SymbolBuilder> builder, con
     _symbol = symbol;
     _style = style;
     _live.assign(symbol ? symbol->children.size() : 0, nullptr);
+    _dropped.assign(_live.size(), false);
     _current = 1;
     _playing = true;
     updateChildren(1);
@@ -186,13 +187,18 @@ void MovieClip::updateChildren(int frame) {
         const clip::Node& node = nodes[i];
         bool wanted = node.livesOn(frame);
         DisplayObjectPtr& live = _live[i];
-        if (live && (!wanted || live->parent() != this)) {
-            if (live->parent() == this) {
-                removeChild(live);
-            }
+        if (live && live->parent() != this) {
+            // Code took the child away: it stays away until its span is entered anew.
             live = nullptr;
+            _dropped[i] = true;
         }
-        if (!live && wanted) {
+        if (!wanted) {
+            if (live) {
+                removeChild(live);
+                live = nullptr;
+            }
+            _dropped[i] = false;
+        } else if (!live && !_dropped[i]) {
             live = _builder->buildNode(node, _style);
             if (live) {
                 int index = previous ? getChildIndex(previous) + 1 : 0;

@@ -78,6 +78,7 @@ class MovieClip : public Sprite {
     const clip::Symbol* _symbol = nullptr;
     clip::Style _style;
     std::vector<DisplayObjectPtr> _live;
+    std::vector<bool> _dropped;
     std::map<int, FrameAction> _codeActions;
     std::vector<std::function<void()>> _sounds;
     int _current = 1;

@@ -233,6 +233,17 @@ TEST_F(TimelineTest, OneFrameTimelineWrapsOntoItself) {
     EXPECT_EQ(clip->currentFrame(), 1);
 }
 
+TEST_F(TimelineTest, ChildRemovedByCodeStaysAwayUntilItsSpanComesBack) {
+    auto clip = onStage("namedOnTwo");
+    clip->gotoAndPlay(2);
+    clip->removeChild(clip->getChildByName("always"));
+    clip->removeChild(clip->getChildByName("onlyTwo"));
+    headless.advanceFrames(4);  // the fresh tick shows frame 2, then frames 3, 1 and 2 again
+    EXPECT_EQ(clip->currentFrame(), 2);
+    EXPECT_FALSE(clip->getChildByName("always")) << "its span never ended";
+    EXPECT_TRUE(clip->getChildByName("onlyTwo")) << "its span was left and entered anew";
+}
+
 TEST_F(TimelineTest, StopAllStopsNestedTimelines) {
     auto emoticon = onStage("emoticon");
     emoticon->gotoAndPlay(2);
