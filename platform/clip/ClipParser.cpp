@@ -273,7 +273,7 @@ class Parser {
         }
     }
 
-    Timeline readTimelineHeader(pugi::xml_node owner, bool always) {
+    Timeline readTimelineHeader(pugi::xml_node owner) {
         Timeline t;
         const char* count = rc(owner, "frameCount");
         if (count) {
@@ -286,7 +286,6 @@ class Parser {
             }
             t.frameCount = *n;
         }
-        (void)always;
         return t;
     }
 
@@ -306,7 +305,7 @@ class Parser {
         bool timeline = isRoot || hasTimelineMarkup(owner);
         Timeline t;
         if (timeline) {
-            t = readTimelineHeader(owner, isRoot);
+            t = readTimelineHeader(owner);
         }
         symbol.style = readStyle(owner);
         Context context{depth + 1, timeline ? t.frameCount : 0};
@@ -323,7 +322,7 @@ class Parser {
                 continue;
             }
             if (isSvg(child) && local(child) == "defs") {
-                readDefs(child, depth + 1);
+                readDefs(child);
                 continue;
             }
             if (auto node = readNode(child, context)) {
@@ -413,7 +412,7 @@ class Parser {
 
     // ---- defs, symbols, gradients, clip paths, sounds --------------------------------------
 
-    void readDefs(pugi::xml_node defs, int depth) {
+    void readDefs(pugi::xml_node defs) {
         for (pugi::xml_node child : defs.children()) {
             if (child.type() != pugi::node_element) {
                 continue;
@@ -436,7 +435,6 @@ class Parser {
                 continue;
             }
             checkElementAllowed(child);
-            (void)depth;
         }
     }
 
@@ -830,7 +828,7 @@ class Parser {
         }
         checkElementAllowed(el);
         if (name == "defs") {
-            readDefs(el, context.depth);
+            readDefs(el);
             return std::nullopt;
         }
         if (name == "tspan" || name == "stop") {
