@@ -59,6 +59,10 @@ void Loader::start(std::function<std::vector<uint8_t>(std::string&)> read) {
     close();
     unload();
     joinWorker();
+    if (!hasMainLoop()) {
+        trace("Loader: no event loop to complete on; nothing loaded");
+        return;
+    }
     uint64_t generation = ++_generation;
     Limits limits = _limits;
     EventLoop* loop = &mainLoop();
