@@ -1,5 +1,6 @@
 #include "platform/clip/PathParser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -308,9 +309,15 @@ void PathParser::appendArc(std::vector<PathCommand>& out, double x0, double y0, 
         delta += 2 * std::numbers::pi;
     }
 
+    if (!std::isfinite(delta) || !std::isfinite(theta1) || !std::isfinite(cx) || !std::isfinite(cy) ||
+        !std::isfinite(rx) || !std::isfinite(ry)) {
+        // Coordinates too large for the arithmetic: the arc degrades to its chord.
+        out.push_back(command(PathVerb::LineTo, {x, y}));
+        return;
+    }
     // One cubic per quarter turn at most keeps the error far below a pixel.
     int segments = static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9));
-    segments = std::max(segments, 1);
+    segments = std::clamp(segments, 1, 4);
     double step = delta / segments;
     double k = 4.0 / 3.0 * std::tan(step / 4);
     double t = theta1;

@@ -79,6 +79,15 @@ TEST(PathParser, ArcFlagsNeedNoSeparatorAndArcsEndExactly) {
     EXPECT_NEAR(scaled.value()[1].p[5], -5, 1e-9);
 }
 
+TEST(PathParser, ArcsTooLargeForTheArithmeticBecomeTheirChord) {
+    std::string huge = "M0 0a5 5 0 0 1 1" + std::string(300, '3') + " 5";
+    auto parsed = PathParser::parse(huge, 100);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().describe();
+    ASSERT_EQ(parsed.value().size(), 2u);
+    EXPECT_EQ(parsed.value()[1].verb, PathVerb::LineTo);
+    EXPECT_TRUE(std::isfinite(parsed.value()[1].p[0]));
+}
+
 TEST(PathParser, RefusesMalformedDataAndTooManyCommands) {
     const char* bad[] = {"L10 10", "M10",          "M0 0 L10", "M0 0 X 5", "M0 0 A5 5 0 2 1 10 0",
                          "10 10",  "M0 0 L1e999 0"};
