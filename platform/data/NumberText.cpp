@@ -147,6 +147,30 @@ std::string tidyExponent(std::string text) {
     return text;
 }
 
+// A whole number from its shortest scientific form, written out with zeros ("1e+23" gives a 1 and
+// 23 zeros), so that large whole numbers keep only the digits that tell them apart.
+std::string wholeFromScientific(double number) {
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const std::size_t e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e)) {
+        if (isDigit(c)) {
+            digits += c;
+        }
+    }
+    int exponent = 0;
+    const std::string_view exponentText = text.substr(e + 1);
+    const char* exponentStart = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
+    std::from_chars(exponentStart, exponentText.data() + exponentText.size(), exponent);
+    const int zeros = exponent - static_cast<int>(digits.size()) + 1;
+    if (zeros < 0) {
+        return {};
+    }
+    return (number < 0 ? "-" : "") + digits + std::string(static_cast<std::size_t>(zeros), '0');
+}
+
 }  // namespace
 
 std::string NumberText::format(double number) {
@@ -163,6 +187,12 @@ std::string NumberText::format(double number) {
     char buffer[400];
     std::to_chars_result written;
     if (std::trunc(number) == number) {
+        // Below 2^53 every whole number is exact, so its fixed form is already the shortest.
+        if (std::fabs(number) >= 9007199254740992.0) {
+            if (std::string text = wholeFromScientific(number); !text.empty()) {
+                return text;
+            }
+        }
         written = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
     } else {
         written = std::to_chars(buffer, buffer + sizeof buffer, number);

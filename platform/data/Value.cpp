@@ -56,11 +56,21 @@ T& detach(std::shared_ptr<T>& data) {
     return *data;
 }
 
+// Integers and doubles by value, exactly: an integer beyond 2^53 does not equal the double it rounds to.
 bool sameNumber(const Value& a, const Value& b) {
     if (a.isInteger() && b.isInteger()) {
         return a.asInt64() == b.asInt64();
     }
-    return a.asNumber(kNaN) == b.asNumber(kNaN);
+    if (a.isDouble() && b.isDouble()) {
+        return a.asNumber(kNaN) == b.asNumber(kNaN);
+    }
+    const std::int64_t integer = a.isInteger() ? a.asInt64() : b.asInt64();
+    const double number = a.isInteger() ? b.asNumber(kNaN) : a.asNumber(kNaN);
+    if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0) ||
+        std::trunc(number) != number) {
+        return false;
+    }
+    return static_cast<std::int64_t>(number) == integer;
 }
 
 bool sameMembers(const std::vector<ValueMember>& a, const std::vector<ValueMember>& b) {
