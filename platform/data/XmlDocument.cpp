@@ -107,8 +107,12 @@ std::optional<Error> scan(std::string_view text) {
     return std::nullopt;
 }
 
+// Where a node starts in the text; pugixml gives the offset of an element's name, after its '<'.
 std::size_t offsetOf(const pugi::xml_node& node) {
-    const std::ptrdiff_t offset = node.offset_debug();
+    std::ptrdiff_t offset = node.offset_debug();
+    if (node.type() == pugi::node_element && offset > 0) {
+        --offset;
+    }
     return offset < 0 ? 0 : static_cast<std::size_t>(offset);
 }
 

@@ -56,7 +56,8 @@ Value objectOf(std::initializer_list<std::pair<const char*, Value>> members) {
 TEST(Amf3, EveryKindSurvivesARoundTrip) {
     Value shared = objectOf({{"id", 1}, {"username", "hello"}});
     Value withAssociative = Value::array({1, 2}, {ValueMember{"key", "v"}});
-    Value typed = Value::object("fr.Point", {ValueMember{"x", 1}, ValueMember{"y", 2.5}, ValueMember{"extra", "e"}}, 2);
+    Value typed =
+        Value::object("fr.Point", {ValueMember{"x", 1}, ValueMember{"y", 2.5}, ValueMember{"extra", "e"}}, 2);
     const Value cases[] = {
         Value(),
         Value(nullptr),
@@ -86,7 +87,8 @@ TEST(Amf3, EveryKindSurvivesARoundTrip) {
                   {"idUniq", 3},
                   {"nested", objectOf({{"a", Value::array({Value::array({"hello"})})}})}}),
         typed,
-        Value::array({typed, typed, Value::object("fr.Point", {ValueMember{"x", 3}, ValueMember{"y", 4}}, 2)}),
+        Value::array(
+            {typed, typed, Value::object("fr.Point", {ValueMember{"x", 3}, ValueMember{"y", 4}}, 2)}),
     };
     for (const Value& value : cases) {
         SCOPED_TRACE(value.debugString());
@@ -149,9 +151,9 @@ TEST(Amf3, ReadsReferencesWrittenByHand) {
         // Date, XML and byte array references share the object table with arrays.
         {"date reference", "09 05 01 08 01 00 00 00 00 00 00 00 00 08 02",
          Value::array({Value::date(0), Value::date(0)})},
-        {"xml reference", "09 05 01 0B 09 '<a/>' 0B 02", Value::array({Value::xml("<a/>"), Value::xml("<a/>")})},
-        {"associative part", "09 03 03 'k' 06 03 'v' 01 04 05",
-         Value::array({5}, {ValueMember{"k", "v"}})},
+        {"xml reference", "09 05 01 0B 09 '<a/>' 0B 02",
+         Value::array({Value::xml("<a/>"), Value::xml("<a/>")})},
+        {"associative part", "09 03 03 'k' 06 03 'v' 01 04 05", Value::array({5}, {ValueMember{"k", "v"}})},
         // Vectors read as arrays.
         {"int vector", "0D 05 00 FF FF FF FF 00 00 00 02", Value::array({-1, 2})},
         {"object vector", "10 03 00 01 06 03 'a'", Value::array({"a"})},
@@ -268,7 +270,8 @@ TEST(Amf3, KeepsUnknownMembersAndTheirOrderThroughARewrite) {
     for (const ValueMember& member : rewritten.members()) {
         order.push_back(member.name);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"update16042018", "idUniq", "futureList", "tabUsers", "mediaStore"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"update16042018", "idUniq", "futureList", "tabUsers", "mediaStore"}));
     EXPECT_TRUE(rewritten.get("futureList").strictEquals(stored.get("futureList")));
     EXPECT_EQ(rewritten.get("tabUsers").at(0).get("avatar").asInt(), 3);
     EXPECT_EQ(rewritten.get("tabUsers").size(), 2u);
