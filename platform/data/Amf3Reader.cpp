@@ -70,12 +70,9 @@ bool Amf3Reader::fail(std::string code, std::string message) {
     return false;
 }
 
-bool Amf3Reader::need(std::size_t bytes, const char* what) {
-    if (bytes > left()) {
-        return fail("truncated", std::string(what) + " of " + std::to_string(bytes) + " bytes, " +
-                                     std::to_string(left()) + " left");
-    }
-    return true;
+bool Amf3Reader::failTruncated(std::size_t bytes, const char* what) {
+    return fail("truncated", std::string(what) + " of " + std::to_string(bytes) + " bytes, " +
+                                 std::to_string(left()) + " left");
 }
 
 bool Amf3Reader::count(std::size_t size) {
@@ -142,19 +139,28 @@ bool Amf3Reader::readInlineText(std::uint32_t header, const char* what, std::str
     return true;
 }
 
+bool Amf3Reader::readStringReference(std::uint32_t header, const Value*& out) {
+    const std::size_t index = header >> 1;
+    if (index >= _strings.size()) {
+        return fail("bad-reference",
+                    "string reference " + std::to_string(index) + " of " + std::to_string(_strings.size()));
+    }
+    out = &_strings[index];
+    return count(kValueCost + out->text().size());
+}
+
 bool Amf3Reader::readStringValue(Value& out) {
     std::uint32_t header = 0;
     if (!readU29(header)) {
         return false;
     }
     if (!isInline(header)) {
-        const std::size_t index = header >> 1;
-        if (index >= _strings.size()) {
-            return fail("bad-reference", "string reference " + std::to_string(index) + " of " +
-                                             std::to_string(_strings.size()));
+        const Value* found = nullptr;
+        if (!readStringReference(header, found)) {
+            return false;
         }
-        out = _strings[index];
-        return count(kValueCost + out.text().size());
+        out = *found;
+        return true;
     }
     std::string text;
     if (!readInlineText(header, "a string", text)) {
@@ -168,13 +174,27 @@ bool Amf3Reader::readStringValue(Value& out) {
     return count(kValueCost + out.text().size());
 }
 
+// Member and class names: like strings, without making a value of each name read.
 bool Amf3Reader::readName(std::string& out) {
-    Value name;
-    if (!readStringValue(name)) {
+    std::uint32_t header = 0;
+    if (!readU29(header)) {
         return false;
     }
-    out = name.text();
-    return true;
+    if (!isInline(header)) {
+        const Value* found = nullptr;
+        if (!readStringReference(header, found)) {
+            return false;
+        }
+        out = found->text();
+        return true;
+    }
+    if (!readInlineText(header, "a name", out)) {
+        return false;
+    }
+    if (!out.empty()) {
+        _strings.push_back(Value(out));
+    }
+    return count(kValueCost + out.size());
 }
 
 std::size_t Amf3Reader::openSlot() {

@@ -65,6 +65,7 @@ class Amf3Reader {
     bool readDouble(double& out);
     bool readStringValue(Value& out);
     bool readName(std::string& out);
+    bool readStringReference(std::uint32_t header, const Value*& out);
     bool readInlineText(std::uint32_t header, const char* what, std::string& out);
     bool resolveObject(std::uint32_t header, Value& out);
     std::size_t openSlot();
@@ -78,7 +79,8 @@ class Amf3Reader {
     bool readVector(std::uint8_t marker, Value& out, int depth);
     bool readDynamicMembers(MemberCollector& members, int depth);
     bool count(std::size_t size);
-    bool need(std::size_t bytes, const char* what);
+    bool need(std::size_t bytes, const char* what) { return bytes <= left() || failTruncated(bytes, what); }
+    bool failTruncated(std::size_t bytes, const char* what);
     std::size_t left() const { return _input.size() - _position; }
     bool fail(std::string code, std::string message);
 

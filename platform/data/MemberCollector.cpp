@@ -3,6 +3,10 @@
 namespace platform {
 
 void MemberCollector::add(std::string name, Value value) {
+    if (_members.empty()) {
+        // Records mostly have a handful of members; one allocation covers them.
+        _members.reserve(8);
+    }
     if (_members.size() < kIndexFrom) {
         for (ValueMember& member : _members) {
             if (member.name == name) {
