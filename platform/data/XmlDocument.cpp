@@ -116,6 +116,20 @@ std::size_t offsetOf(const pugi::xml_node& node) {
     return offset < 0 ? 0 : static_cast<std::size_t>(offset);
 }
 
+// Text that came through references the scan above could not place (pugixml reads some malformed
+// markup leniently, such as '<' inside an attribute value) is checked again once parsed.
+bool carriesOnlyXmlText(const pugi::xml_node& node) {
+    if (!XmlElement::isCarriable(node.name()) || !XmlElement::isCarriable(node.value())) {
+        return false;
+    }
+    for (const pugi::xml_attribute& each : node.attributes()) {
+        if (!XmlElement::isCarriable(each.name()) || !XmlElement::isCarriable(each.value())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool hasRepeatedAttribute(const pugi::xml_node& element) {
     std::vector<std::string_view> names;
     for (const pugi::xml_attribute& each : element.attributes()) {
@@ -140,8 +154,9 @@ bool hasRepeatedAttribute(const pugi::xml_node& element) {
     return false;
 }
 
-// Checks the parsed tree: one root element with only white space around it, no DOCTYPE, depth
-// and attributes. The walk is iterative, so a deep document cannot exhaust the stack here.
+// Checks the parsed tree: one root element with only white space around it, no DOCTYPE, depth,
+// attributes and the characters of every name and value. The walk is iterative, so a deep document cannot
+// exhaust the stack here.
 std::optional<Error> checkTree(const pugi::xml_document& document, std::string_view text,
                                const XmlLimits& limits) {
     int roots = 0;
@@ -166,6 +181,9 @@ std::optional<Error> checkTree(const pugi::xml_document& document, std::string_v
     pugi::xml_node node = document.first_child();
     int depth = 0;
     while (node) {
+        if (!carriesOnlyXmlText(node)) {
+            return errorAt("xml-parse", text, offsetOf(node), "a character XML does not allow");
+        }
         if (node.type() == pugi::node_element) {
             if (depth >= limits.maxDepth) {
                 return errorAt("xml-limit", text, offsetOf(node),

@@ -35,6 +35,8 @@ TEST(Xml, RefusesDoctypeEntitiesAndMalformedInput) {
         {"reference to NUL", "<a>x&#0;y</a>", "xml-parse", "column 5"},
         {"reference to a surrogate", "<a t=\"&#xD800;\"/>", "xml-parse", "column 7"},
         {"reference beyond Unicode", "<a>&#x110000;</a>", "xml-parse", "column 4"},
+        // pugixml takes "<!--" in an attribute as text, so the reference after it is caught once parsed.
+        {"bad reference after a stray \"<!--\"", "<a t=\"<!--\">&#x1F60466;</a>", "xml-parse", "column 13"},
         {"repeated attribute", "<r>\n<a b=\"1\" b=\"2\"/></r>", "xml-parse", "line 2, column 1"},
     };
     for (const Case& c : cases) {
