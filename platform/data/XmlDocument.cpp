@@ -157,8 +157,7 @@ bool hasRepeatedAttribute(const pugi::xml_node& element) {
 // Checks the parsed tree: one root element with only white space around it, no DOCTYPE, depth,
 // attributes and the characters of every name and value. The walk is iterative, so a deep document cannot
 // exhaust the stack here.
-std::optional<Error> checkTree(const pugi::xml_document& document, std::string_view text,
-                               const XmlLimits& limits) {
+std::optional<Error> checkTree(pugi::xml_document& document, std::string_view text, const XmlLimits& limits) {
     int roots = 0;
     for (const pugi::xml_node& top : document.children()) {
         if (top.type() == pugi::node_doctype) {
@@ -183,6 +182,13 @@ std::optional<Error> checkTree(const pugi::xml_document& document, std::string_v
     while (node) {
         if (!carriesOnlyXmlText(node)) {
             return errorAt("xml-parse", text, offsetOf(node), "a character XML does not allow");
+        }
+        // A CR written as a reference survives the reader's line-end handling, but a writer puts
+        // it out raw and the next reader would turn it into LF; make it LF now, so that what is
+        // written out reads back the same.
+        if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) &&
+            std::string_view(node.value()).find('\r') != std::string_view::npos) {
+            node.set_value(XmlElement::withLineFeeds(node.value()).c_str());
         }
         if (node.type() == pugi::node_element) {
             if (depth >= limits.maxDepth) {

@@ -70,6 +70,19 @@ bool XmlElement::isCarriable(std::string_view text) {
     return Utf8::isValid(text);
 }
 
+std::string XmlElement::withLineFeeds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+            out += '\n';
+        }
+    }
+    return out;
+}
+
 std::string XmlElement::name() const {
     return valid() ? pugi::xml_node(_node).name() : std::string();
 }
@@ -191,7 +204,7 @@ bool XmlElement::setText(std::string_view text) {
         }
         each = next;
     }
-    return text.empty() || node.append_child(pugi::node_pcdata).set_value(terminated(text).c_str());
+    return text.empty() || node.append_child(pugi::node_pcdata).set_value(withLineFeeds(text).c_str());
 }
 
 bool XmlElement::setCdata(std::string_view text) {
@@ -202,7 +215,7 @@ bool XmlElement::setCdata(std::string_view text) {
         return false;
     }
     // A "]]>" inside is split over two sections when written out.
-    return pugi::xml_node(_node).append_child(pugi::node_cdata).set_value(terminated(text).c_str());
+    return pugi::xml_node(_node).append_child(pugi::node_cdata).set_value(withLineFeeds(text).c_str());
 }
 
 XmlElement XmlElement::appendChild(std::string_view name) {

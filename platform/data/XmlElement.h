@@ -54,7 +54,7 @@ class XmlElement {
     // The text and CDATA directly inside the element, joined and trimmed of white space.
     std::string text() const;
     // Replace the element's text and CDATA by one text node or one CDATA section; false for text
-    // that XML cannot carry.
+    // that XML cannot carry. Line ends become LF, as a reader would make them.
     bool setText(std::string_view text);
     bool setCdata(std::string_view text);
 
@@ -74,6 +74,8 @@ class XmlElement {
     static bool isName(std::string_view text);
     // Whether XML can carry text: valid UTF-8 without control characters other than tab and line ends.
     static bool isCarriable(std::string_view text);
+    // Text with CR LF and lone CR turned into LF.
+    static std::string withLineFeeds(std::string_view text);
 
   private:
     friend class XmlDocument;

@@ -46,6 +46,8 @@ TEST(Xml, RefusesDoctypeEntitiesAndMalformedInput) {
         EXPECT_EQ(document.error().code, c.code);
         EXPECT_NE(document.error().message.find(c.where), std::string::npos) << document.error().message;
     }
+    // Line ends come out as LF, even a CR given as a reference, so that written text reads back the same.
+    EXPECT_EQ(parsed("<a>x&#13;&#10;y&#13;z</a>").root().text(), "x\ny\nz");
     // An unknown entity is never expanded: it stays literal text.
     EXPECT_EQ(parsed("<a>&nbsp;&lt;&#233;&#xE9;</a>").root().text(), "&nbsp;<\xC3\xA9\xC3\xA9");
     // A DOCTYPE-looking text inside a comment or CDATA is only text.
@@ -67,7 +69,7 @@ TEST(Xml, LimitsSizeAndDepth) {
 }
 
 TEST(Xml, EscapesTextAndAttributesSoTheyReadBack) {
-    const std::string awkward = "a<b>&c\"d'e ]]> \t\nf";
+    const std::string awkward = "a<b>&c\"d'e ]]> \t\nf\r\ng";
     XmlDocument document = XmlDocument::create("serie");
     XmlElement diapo = document.root().appendChild("diapo");
     ASSERT_TRUE(diapo.setAttribute("question", awkward));
@@ -79,8 +81,8 @@ TEST(Xml, EscapesTextAndAttributesSoTheyReadBack) {
     EXPECT_EQ(diapo.toString().find("<b>"), std::string::npos) << markup;
     XmlDocument back = parsed(markup);
     EXPECT_EQ(back.root().child("diapo").attribute("question"), awkward);
-    EXPECT_EQ(back.root().child("diapo").text(), "a<b>&c\"d'e ]]> \t\nf");
-    EXPECT_EQ(back.root().child("note").text(), "a<b>&c\"d'e ]]> \t\nf");
+    EXPECT_EQ(back.root().child("diapo").text(), "a<b>&c\"d'e ]]> \t\nf\ng");
+    EXPECT_EQ(back.root().child("note").text(), "a<b>&c\"d'e ]]> \t\nf\ng");
     EXPECT_EQ(back.toString(), markup);
 
     // What XML cannot carry is refused rather than written out broken.
