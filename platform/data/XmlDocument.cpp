@@ -255,6 +255,14 @@ Result<XmlDocument> XmlDocument::parse(std::string_view text, XmlLimits limits) 
     if (auto error = checkTree(*document._document, text, limits)) {
         return refuse(std::move(*error));
     }
+    // White space around the root (kept by the fragment mode) is not part of the document.
+    for (pugi::xml_node top = document._document->first_child(); top;) {
+        const pugi::xml_node next = top.next_sibling();
+        if (top.type() == pugi::node_pcdata || top.type() == pugi::node_cdata) {
+            document._document->remove_child(top);
+        }
+        top = next;
+    }
     return document;
 }
 

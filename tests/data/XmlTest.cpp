@@ -46,6 +46,8 @@ TEST(Xml, RefusesDoctypeEntitiesAndMalformedInput) {
         EXPECT_EQ(document.error().code, c.code);
         EXPECT_NE(document.error().message.find(c.where), std::string::npos) << document.error().message;
     }
+    // White space around the root, even written as a reference, is not kept.
+    EXPECT_EQ(parsed("&#9;<a/>\n").toString(), "<a/>");
     // Line ends come out as LF, even a CR given as a reference, so that written text reads back the same.
     EXPECT_EQ(parsed("<a>x&#13;&#10;y&#13;z</a>").root().text(), "x\ny\nz");
     // An unknown entity is never expanded: it stays literal text.
