@@ -157,7 +157,8 @@ bool hasRepeatedAttribute(const pugi::xml_node& element) {
 // Checks the parsed tree: one root element with only white space around it, no DOCTYPE, depth,
 // attributes and the characters of every name and value. The walk is iterative, so a deep document cannot
 // exhaust the stack here.
-std::optional<Error> checkTree(pugi::xml_document& document, std::string_view text, const XmlLimits& limits) {
+std::optional<Error> checkTree(const pugi::xml_document& document, std::string_view text,
+                               const XmlLimits& limits) {
     int roots = 0;
     for (const pugi::xml_node& top : document.children()) {
         if (top.type() == pugi::node_doctype) {
@@ -183,13 +184,6 @@ std::optional<Error> checkTree(pugi::xml_document& document, std::string_view te
         if (!carriesOnlyXmlText(node)) {
             return errorAt("xml-parse", text, offsetOf(node), "a character XML does not allow");
         }
-        // A CR written as a reference survives the reader's line-end handling, but a writer puts
-        // it out raw and the next reader would turn it into LF; make it LF now, so that what is
-        // written out reads back the same.
-        if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) &&
-            std::string_view(node.value()).find('\r') != std::string_view::npos) {
-            node.set_value(XmlElement::withLineFeeds(node.value()).c_str());
-        }
         if (node.type() == pugi::node_element) {
             if (depth >= limits.maxDepth) {
                 return errorAt("xml-limit", text, offsetOf(node),
@@ -214,6 +208,37 @@ std::optional<Error> checkTree(pugi::xml_document& document, std::string_view te
         node = node.next_sibling();
     }
     return std::nullopt;
+}
+
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
+}
+
+// Makes the parsed tree what a second reading of its markup would give: text that references
+// made blank (white space written as references) goes, as blank text does, and a CR given as a
+// reference becomes LF, as a raw one does. Without this, writing out and reading back would
+// change the document.
+void tidy(pugi::xml_document& document) {
+    std::vector<pugi::xml_node> blank;
+    for (pugi::xml_node node = document.first_child(); node;) {
+        if (node.type() == pugi::node_pcdata && isBlank(node.value())) {
+            blank.push_back(node);
+        } else if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) &&
+                   std::string_view(node.value()).find('\r') != std::string_view::npos) {
+            node.set_value(XmlElement::withLineFeeds(node.value()).c_str());
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling() && node.type() != pugi::node_document) {
+            node = node.parent();
+        }
+        node = node.type() == pugi::node_document ? pugi::xml_node() : node.next_sibling();
+    }
+    for (pugi::xml_node& node : blank) {
+        node.parent().remove_child(node);
+    }
 }
 
 class StringWriter : public pugi::xml_writer {
@@ -255,14 +280,7 @@ Result<XmlDocument> XmlDocument::parse(std::string_view text, XmlLimits limits) 
     if (auto error = checkTree(*document._document, text, limits)) {
         return refuse(std::move(*error));
     }
-    // White space around the root (kept by the fragment mode) is not part of the document.
-    for (pugi::xml_node top = document._document->first_child(); top;) {
-        const pugi::xml_node next = top.next_sibling();
-        if (top.type() == pugi::node_pcdata || top.type() == pugi::node_cdata) {
-            document._document->remove_child(top);
-        }
-        top = next;
-    }
+    tidy(*document._document);
     return document;
 }
 

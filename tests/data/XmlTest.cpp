@@ -48,6 +48,7 @@ TEST(Xml, RefusesDoctypeEntitiesAndMalformedInput) {
     }
     // White space around the root, even written as a reference, is not kept.
     EXPECT_EQ(parsed("&#9;<a/>\n").toString(), "<a/>");
+    EXPECT_EQ(parsed("<a>&#13;<b>&#32;</b></a>").toString(), "<a><b/></a>");
     // Line ends come out as LF, even a CR given as a reference, so that written text reads back the same.
     EXPECT_EQ(parsed("<a>x&#13;&#10;y&#13;z</a>").root().text(), "x\ny\nz");
     // An unknown entity is never expanded: it stays literal text.
