@@ -27,6 +27,7 @@ void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done)
             auto db = SqlConnection::openReadOnly(path);
             if (db) {
                 session->db = std::move(*db);
+                session->db.setCancelFlag(&session->cancelled);
                 session->opened = true;
             } else {
                 session->openError = db.error();

@@ -44,7 +44,7 @@ class AsyncSqlConnection {
         SqlConnection db;
         Error openError;
         bool opened = false;
-        bool cancelled = false;
+        std::atomic<bool> cancelled{false};
     };
 
     EventLoop& _loop;

@@ -147,6 +147,19 @@ void SqlConnection::interrupt() {
     }
 }
 
+void SqlConnection::setCancelFlag(const std::atomic<bool>* flag) {
+    if (!_db) {
+        return;
+    }
+    // The engine calls the handler every few hundred virtual-machine steps; a non-zero answer
+    // interrupts the statement.
+    auto check = [](void* data) -> int {
+        return static_cast<const std::atomic<bool>*>(data)->load() ? 1 : 0;
+    };
+    sqlite3_progress_handler(_db, flag ? 256 : 0, flag ? +check : nullptr,
+                             const_cast<std::atomic<bool>*>(flag));
+}
+
 void SqlConnection::close() {
     if (_db) {
         sqlite3_close_v2(_db);

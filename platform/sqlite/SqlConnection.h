@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,9 @@ class SqlConnection {
     // Makes a statement running on this connection (on another thread) stop with a
     // "cancelled" error. Safe to call from any thread while the connection is open.
     void interrupt();
+    // While the flag is set, every statement stops with a "cancelled" error, including one
+    // that had not started when the flag was raised. The flag must outlive the connection.
+    void setCancelFlag(const std::atomic<bool>* flag);
     void close();
     bool isOpen() const { return _db != nullptr; }
 
