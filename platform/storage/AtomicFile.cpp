@@ -42,10 +42,18 @@ int retryOnInterrupt(int (*call)(int), int fd) {
 }
 
 std::string tempNameFor(const std::string& path) {
-    std::string folder = Path::parent(path);
-    std::string name = "." + Path::fileName(path) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(gTempCounter.fetch_add(1));
-    return folder.empty() ? name : folder + "/" + name;
+    // Built piece by piece: g++ 12 at -O3 warns falsely about a chain of + on strings.
+    std::string name = Path::parent(path);
+    if (!name.empty()) {
+        name += '/';
+    }
+    name += '.';
+    name += Path::fileName(path);
+    name += ".tmp-";
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(gTempCounter.fetch_add(1));
+    return name;
 }
 
 int writeAll(int fd, std::span<const uint8_t> data) {

@@ -121,9 +121,7 @@ TEST_F(SqlConnectionTest, QuickCheckFindsADamagedFile) {
         ASSERT_TRUE(db.ok());
         ASSERT_TRUE(db->execute("CREATE INDEX byname ON serie (filename)").ok());
         for (int i = 0; i < 300; ++i) {
-            ASSERT_TRUE(db->execute("INSERT INTO serie VALUES (?, 'swf', 1, zeroblob(100))",
-                                    {"f" + std::to_string(i)})
-                            .ok());
+            ASSERT_TRUE(db->execute("INSERT INTO serie VALUES (?, 'swf', 1, zeroblob(100))", {int64_t{i}}).ok());
         }
     }
     auto healthy = SqlConnection::openReadOnly(path);
