@@ -14,8 +14,9 @@ using tools::ContentServer;
 // Range request from its size, the waiting bytes handed to the file stream in chunks of more
 // than 50 KB once its previous write has been reported, and the finished file moved in place.
 class ResumingDownload {
-public:
-    ResumingDownload(EventLoop& loop, std::string partial) : _stream(loop), _file(loop), _partial(std::move(partial)) {
+  public:
+    ResumingDownload(EventLoop& loop, std::string partial)
+        : _stream(loop), _file(loop), _partial(std::move(partial)) {
         _stream.addEventListener(ProgressEvent::PROGRESS, [this](Event&) { writeIfReady(false); });
         _stream.addEventListener(Event::COMPLETE, [this](Event&) {
             _ended = true;
@@ -51,7 +52,7 @@ public:
     bool done = false;
     int writes = 0;
 
-private:
+  private:
     void writeIfReady(bool atEnd) {
         if (!_ready) {
             return;
@@ -107,7 +108,8 @@ TEST(DownloadToFile, ACutDownloadResumesFromThePartialFile) {
     EXPECT_EQ(*bytes, ContentServer::patternBytes(0, size));
     auto log = server.requests();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_NE(log[1].find(R"(["Range", "bytes=)" + std::to_string(kept) + R"(-"])"), std::string::npos) << log[1];
+    EXPECT_NE(log[1].find(R"(["Range", "bytes=)" + std::to_string(kept) + R"(-"])"), std::string::npos)
+        << log[1];
     HttpStream::setExtraCaFile("");
 }
 

@@ -142,6 +142,7 @@ TEST_F(HttpStreamTest, FaultsEndInAnErrorOrACompleteWithinTheAnnouncedLength) {
          "busy"},
         {R"({"mode": "refuse"})", {"open", "ioError:io"}, ""},
         {R"({"mode": "garbage"})", {"open", "ioError:protocol"}, ""},
+        {R"({"mode": "bad-headers"})", {"open", "ioError:protocol"}, ""},
         {R"({"mode": "status", "status": 200, "pad_headers": 70000})", {"open", "ioError:protocol"}, ""},
         {R"({"mode": "status", "status": 302, "location": "/s1.db", "times": 1})",
          {"open", "status:200", "progress", "complete"},
@@ -185,6 +186,24 @@ TEST_F(HttpStreamTest, CloseDuringAStallEndsEverythingAndTheStreamCanLoadAgain) 
     ASSERT_TRUE(rec.waitForEnd(loop));
     EXPECT_EQ(rec.events, (Events{"open", "status:206", "progress", "complete"}));
     EXPECT_EQ(rec.body, ContentServer::patternBytes(0, kFileSize));
+}
+
+TEST_F(HttpStreamTest, AStalledRequestHoldsUpNoOther) {
+    ASSERT_TRUE(server->makeFile("s2.db", 100).ok());
+    ASSERT_TRUE(server->setFaults(R"({"/s1.db": {"mode": "stall", "after": 10}})").ok());
+    HttpStream stalled(loop);
+    StreamRecorder stalledRec(stalled);
+    ASSERT_TRUE(stalled.load(get("/s1.db")).ok());
+    for (int i = 0; i < 500 && stalledRec.body.size() < 10; ++i) {
+        loop.waitForPosted(20);
+    }
+    HttpStream other(loop);
+    StreamRecorder otherRec(other);
+    ASSERT_TRUE(other.load(get("/s2.db")).ok());
+    ASSERT_TRUE(otherRec.waitForEnd(loop));
+    EXPECT_EQ(otherRec.events.back(), "complete");
+    EXPECT_FALSE(stalledRec.ended);
+    EXPECT_EQ(stalledRec.body.size(), 10u);
 }
 
 TEST_F(HttpStreamTest, UnreadDataPausesTheTransferUntilRead) {

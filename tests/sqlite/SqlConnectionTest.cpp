@@ -5,6 +5,7 @@
 #include "platform/sqlite/SqlConnection.h"
 #include "platform/sqlite/SqlError.h"
 #include "platform/storage/FileSystem.h"
+#include "platform/storage/Path.h"
 
 namespace platform {
 namespace {
@@ -114,6 +115,26 @@ TEST_F(SqlConnectionTest, ABlobOfTheWrongTypeIsNoBytes) {
     EXPECT_TRUE(rows->rows[1][0].isNull());
 }
 
+// A video row names the file it is written to; a name that tries to leave the video folder is
+// refused and nothing is written anywhere.
+TEST_F(SqlConnectionTest, AHostileFileNameFromAPackNeverBecomesAPath) {
+    ASSERT_TRUE(makePack(tmp / "s3.db",
+                         {{"../../etc/passwd", "mp4", Bytes{1, 2, 3}}, {"../s3.db", "mp4", Bytes{4}}}));
+    ASSERT_TRUE(FileSystem::createDirectories(tmp / "db/v").ok());
+    auto db = SqlConnection::openReadOnly(tmp / "s3.db");
+    ASSERT_TRUE(db.ok());
+    auto rows = db->query("SELECT filename, filedata FROM serie WHERE filetype = ?", {"mp4"});
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows->size(), 2u);
+    for (size_t i = 0; i < rows->size(); ++i) {
+        auto target = Path::childOf(tmp / "db/v", rows->at(i, "filename").text());
+        ASSERT_FALSE(target.ok());
+        EXPECT_EQ(target.error().code, "bad-name");
+    }
+    EXPECT_TRUE(FileSystem::list(tmp / "db/v").valueOr({"?"}).empty());
+    EXPECT_EQ(FileSystem::list(tmp.path()).valueOr({}), (std::vector<std::string>{"db", "s3.db"}));
+}
+
 TEST_F(SqlConnectionTest, QuickCheckFindsADamagedFile) {
     std::string path = pack();
     {
@@ -121,7 +142,8 @@ TEST_F(SqlConnectionTest, QuickCheckFindsADamagedFile) {
         ASSERT_TRUE(db.ok());
         ASSERT_TRUE(db->execute("CREATE INDEX byname ON serie (filename)").ok());
         for (int i = 0; i < 300; ++i) {
-            ASSERT_TRUE(db->execute("INSERT INTO serie VALUES (?, 'swf', 1, zeroblob(100))", {int64_t{i}}).ok());
+            ASSERT_TRUE(
+                db->execute("INSERT INTO serie VALUES (?, 'swf', 1, zeroblob(100))", {int64_t{i}}).ok());
         }
     }
     auto healthy = SqlConnection::openReadOnly(path);

@@ -18,6 +18,7 @@ Modes:
     refuse       read the request, then close the connection without a word
     status       answer with `status` (and `location` when given) and a small body
     garbage      answer with bytes that are not HTTP at all
+    bad-headers  answer 200 with header lines that are not header fields, then the file
     no-length    send the whole body without Content-Length, ending it by closing
 Every mode also takes `times` (apply to the first N requests of the path only) and
 `pad_headers` (add about that many bytes of extra response headers).
@@ -188,6 +189,14 @@ class Handler(BaseHTTPRequestHandler):
             return
         if mode == "garbage":
             self.wfile.write(b"\x00\x01\x02 this is not HTTP \xff\xfe\r\n\r\n")
+            self.close_connection = True
+            return
+        if mode == "bad-headers":
+            full = self._resolve(path)
+            body = open(full, "rb").read() if full else b""
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nthis line has no colon\r\n\x01\x02\xff: \x00\r\n"
+                             b"Content-Length: " + str(len(body)).encode() + b"\r\n"
+                             b"Connection: close\r\n\r\n" + body)
             self.close_connection = True
             return
         if mode == "status":
