@@ -80,6 +80,27 @@ TEST_F(FileStreamTest, AnOpenFailureSendsOneIoErrorAndDropsTheWrites) {
     stream.close();
 }
 
+TEST_F(FileStreamTest, AFailedWriteSendsIoErrorWithTheCause) {
+    if (!FileSystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    FileStream stream(loop);
+    std::vector<std::string> seen;
+    stream.addEventListener(IoErrorEvent::IO_ERROR, [&](Event& e) {
+        auto& error = static_cast<IoErrorEvent&>(e);
+        seen.push_back(error.code +
+                       (error.text.find("No space left") != std::string::npos ? " (cause)" : ""));
+    });
+    stream.addEventListener(OutputProgressEvent::OUTPUT_PROGRESS,
+                            [&](Event&) { seen.push_back("progress"); });
+    stream.openAsync("/dev/full");
+    stream.writeBytes(Bytes(1000, 1));
+    stream.writeBytes(Bytes(1000, 2));
+    ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
+    stream.close();
+    EXPECT_EQ(seen, std::vector<std::string>{"no-space (cause)"});
+}
+
 TEST_F(FileStreamTest, TextLoaderCompletesWithTheTextOrAnIoError) {
     ASSERT_TRUE(FileSystem::writeText(tmp / "Assets4/p/get_panos_1.xml", "<panos/>").ok());
     TextFileLoader loader(loop);
