@@ -1,13 +1,15 @@
+#include "platform/core/EventLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-#include "platform/core/EventLoop.h"
 #include "platform/core/Object.h"
 
 namespace platform {
 namespace {
+
 
 TEST(EventLoop, CallsDueTogetherRunInTheOrderSet) {
     EventLoop loop(std::make_unique<VirtualClock>());
@@ -37,8 +39,7 @@ TEST(EventLoop, CallForADeadOwnerIsDropped) {
     EventLoop loop(std::make_unique<VirtualClock>());
     int runs = 0;
     auto owner = std::make_unique<Object>();
-    loop.callLater(
-        1, [&] { ++runs; }, owner->lifeToken());
+    loop.callLater(1, [&] { ++runs; }, owner->lifeToken());
     owner.reset();
     loop.advance(5);
     EXPECT_EQ(runs, 0);
