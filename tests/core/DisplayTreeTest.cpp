@@ -66,8 +66,9 @@ TEST(DisplayTree, StageNoticesReachTheWholeSubtreeParentFirst) {
     for (auto& s : {root, kid, grandkid}) {
         auto name = s->name();
         s->addEventListener(Event::ADDED_TO_STAGE, [&log, name](Event&) { log.push_back("+" + name); });
-        s->addEventListener(Event::REMOVED_FROM_STAGE, [&log, name, s](Event&) {
-            log.push_back("-" + name + (s->stage() ? "(on stage)" : "(off)"));
+        Sprite* self = s.get();
+        s->addEventListener(Event::REMOVED_FROM_STAGE, [&log, name, self](Event&) {
+            log.push_back("-" + name + (self->stage() ? "(on stage)" : "(off)"));
         });
     }
     host.stage().addChild(root);
