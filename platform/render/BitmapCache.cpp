@@ -3,8 +3,10 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdint>
 
-#include "platform/display/DisplayObject.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/render/GraphicsPainter.h"
 
 namespace platform {
 
@@ -38,6 +40,25 @@ void BitmapCache::invalidate(const DisplayObject* object) {
     if (it != _entries.end()) {
         it->second.valid = false;
     }
+}
+
+void BitmapCache::invalidateAll() {
+    for (auto& [object, entry] : _entries) {
+        entry.valid = false;
+    }
+}
+
+uint64_t BitmapCache::contentKey(const DisplayObject& object) {
+    uint64_t key = 0;
+    if (const Graphics* g = object.graphicsOrNull()) {
+        key = GraphicsPainter::fingerprint(*g);
+    }
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        for (const auto& child : container->children()) {
+            key = (key ^ reinterpret_cast<uintptr_t>(child.get())) * 1099511628211ull;
+        }
+    }
+    return key;
 }
 
 void BitmapCache::sweep() {

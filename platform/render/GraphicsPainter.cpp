@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/render/BitmapData.h"
 
@@ -69,7 +70,81 @@ double reachFactor(const LineStyle& line) {
     return f;
 }
 
+// FNV-1a over the fields of the commands.
+class Hasher {
+  public:
+    uint64_t value = 1469598103934665603ull;
+
+    void add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            value = (value ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+    template <class T>
+    void add(const T& v) {
+        add(&v, sizeof v);
+    }
+    void add(const Matrix& m) {
+        for (double d : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {
+            add(d);
+        }
+    }
+    void add(const Gradient& g) {
+        add(static_cast<int>(g.type));
+        add(g.colors.data(), g.colors.size() * sizeof(uint32_t));
+        add(g.alphas.data(), g.alphas.size() * sizeof(double));
+        add(g.ratios.data(), g.ratios.size() * sizeof(int));
+        add(g.matrix);
+        add(static_cast<int>(g.spread));
+        add(g.focalPointRatio);
+    }
+    void add(const LineStyle& l) {
+        for (double d : {l.thickness, l.alpha, l.miterLimit}) {
+            add(d);
+        }
+        for (int i : {static_cast<int>(l.color), static_cast<int>(l.pixelHinting), static_cast<int>(l.scaled),
+                      static_cast<int>(l.caps), static_cast<int>(l.joints)}) {
+            add(i);
+        }
+    }
+    void add(const Fill& f) {
+        add(static_cast<int>(f.kind));
+        add(f.color);
+        add(f.alpha);
+        add(f.gradient);
+        const BitmapData* bitmap = f.bitmap.get();
+        add(bitmap);
+        add(bitmap ? bitmap->version() : 0);
+        add(f.matrix);
+        add(f.repeat);
+        add(f.smooth);
+    }
+};
+
 }  // namespace
+
+uint64_t GraphicsPainter::fingerprint(const Graphics& graphics) {
+    Hasher h;
+    for (const auto& command : graphics.commands()) {
+        h.add(command.index());
+        std::visit(
+            [&h](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, gfx::SetLineStyle>) {
+                    h.add(c.style);
+                } else if constexpr (std::is_same_v<T, gfx::SetLineGradient>) {
+                    h.add(c.gradient);
+                } else if constexpr (std::is_same_v<T, gfx::BeginFill>) {
+                    h.add(c.fill);
+                } else if constexpr (!std::is_same_v<T, gfx::EndFill>) {
+                    h.add(c);
+                }
+            },
+            command);
+    }
+    return h.value;
+}
 
 bool GraphicsPainter::takesColorTransform(const Graphics& graphics) {
     for (const auto& command : graphics.commands()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,9 @@ class GraphicsPainter {
     // Whether every colour of the drawing can go through a colour transform one by one (true
     // unless it has bitmap fills).
     static bool takesColorTransform(const Graphics& graphics);
+
+    // A hash of the whole command list: equal drawings give equal values.
+    static uint64_t fingerprint(const Graphics& graphics);
 
     // How far strokes may reach past Graphics::bounds(): in local units for scaled lines
     // (miters, square caps) and in device pixels for hairlines and unscaled lines.

@@ -109,6 +109,10 @@ Result<std::shared_ptr<BitmapData>> ImageDecoder::decodeJpeg(std::span<const uin
         tjDestroy(handle);
         return e;
     }
+    if (width <= 0 || height <= 0) {
+        tjDestroy(handle);
+        return failure("JPEG", "corrupt", "no picture size in the header");
+    }
     if (Status s = limits.check(width, height); !s) {
         tjDestroy(handle);
         return failure("JPEG", s.error().code, s.error().message);

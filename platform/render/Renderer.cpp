@@ -60,7 +60,11 @@ bool Renderer::ensureImage(int width, int height) {
 
 void Renderer::markCachesDirty(const std::vector<DisplayObjectPtr>& changed) {
     for (const auto& object : changed) {
-        for (const DisplayObject* node = object.get(); node; node = node->parent()) {
+        // A vector drawing's own changes show in its content key; moving it keeps its picture.
+        if (!object->graphicsOrNull()) {
+            _cache.invalidate(object.get());
+        }
+        for (const DisplayObject* node = object->parent(); node; node = node->parent()) {
             _cache.invalidate(node);
         }
     }
@@ -83,6 +87,11 @@ RenderStats Renderer::render(Stage& stage) {
     }
     full = full || _fullNext;
     _fullNext = false;
+    if (stage.quality() != _quality) {
+        _quality = stage.quality();
+        _cache.invalidateAll();
+        full = true;
+    }
 
     BoundsMap bounds;
     bounds.reserve(_lastBounds.size() + 16);

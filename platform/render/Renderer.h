@@ -70,6 +70,7 @@ class Renderer {
     bool _fullNext = true;
     BoundsMap _lastBounds;
     BitmapCache _cache;
+    StageQuality _quality = StageQuality::High;
     int64_t _framesDrawn = 0;
     int64_t _framesSkipped = 0;
 };

@@ -253,7 +253,8 @@ void TreePainter::paintOwnAndChildren(const DisplayObject& node, const Matrix& c
 
 bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content) {
     BitmapCache::Entry& entry = _cache->entry(node);
-    if (!entry.valid || !BitmapCache::reusable(entry.matrix, content)) {
+    uint64_t key = BitmapCache::contentKey(node);
+    if (!entry.valid || entry.contentKey != key || !BitmapCache::reusable(entry.matrix, content)) {
         BitmapCache::release(entry);
         Rectangle b = roundedOut(contentBounds(node, content, _worldToDevice, nullptr));
         if (b.isEmpty()) {
@@ -280,6 +281,7 @@ bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content) 
         BitmapCache::Entry& fresh = _cache->entry(node);
         fresh.surface = surface;
         fresh.matrix = content;
+        fresh.contentKey = key;
         fresh.valid = true;
         _objectsPainted += inner.objectsPainted();
         _cacheRenders += inner.cacheRenders() + 1;
