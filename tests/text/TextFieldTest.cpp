@@ -5,6 +5,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/PointerInput.h"
@@ -263,6 +264,36 @@ TEST(TextField, DynamicFieldsTakeNoTyping) {
     EXPECT_FALSE(s.input->hasFocus());
     EXPECT_FALSE(s.input->textInput("x"));
     EXPECT_TRUE(s.events.empty());
+}
+
+TEST(TextField, ColorTransformsAndMasksApplyToText) {
+    EventLoop loop(std::make_unique<VirtualClock>());
+    auto stage = std::make_shared<Stage>(loop, 120, 40);
+    auto tf = field("MMMM MMMM", format("HelveticaNeue-Bold", 30, 0xFF0000));
+    tf->setWidth(120);
+    tf->setHeight(40);
+    ColorTransform tint;
+    tint.setColor(0x0000FF);
+    tf->setColorTransform(tint);
+    stage->addChild(tf);
+    auto half = std::make_shared<Shape>();
+    half->graphics().beginFill(0);
+    half->graphics().drawRect(0, 0, 60, 40);
+    tf->setMask(half);
+    Renderer renderer;
+    renderer.render(*stage);
+    int inked = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            uint32_t p = renderer.image()->getPixel(x, y);
+            ASSERT_EQ((p >> 16) & 0xFF, (p >> 8) & 0xFF) << "only the tint colour, at " << x << "," << y;
+            if (p != 0xFFFFFF) {
+                ++inked;
+                ASSERT_LT(x, 61) << "masked off";
+            }
+        }
+    }
+    EXPECT_GT(inked, 100);
 }
 
 std::string stored(const char* name) {
