@@ -101,9 +101,9 @@ TextFormat TextField::getTextFormat(int begin, int end) const {
     }
     if (begin < 0) {
         begin = 0;
-    }
-    if (end < 0) {
         end = _content.length();
+    } else if (end < 0) {
+        end = begin + 1;
     }
     return _content.formatOf(begin, end);
 }

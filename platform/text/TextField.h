@@ -52,9 +52,10 @@ class TextField : public DisplayObject {
     // The format of text set later (and of typed text where nothing precedes it).
     const TextFormat& defaultTextFormat() const { return _defaultFormat; }
     void setDefaultTextFormat(const TextFormat& format);
-    // The attributes shared by the characters of [begin, end); -1 means the whole text.
+    // The attributes shared by the characters of [begin, end). A begin of -1 means the whole
+    // text; an end of -1 the one character at begin.
     TextFormat getTextFormat(int begin = -1, int end = -1) const;
-    // Sets the attributes `format` sets on [begin, end); -1 means the whole text.
+    // Sets the attributes `format` sets on [begin, end), with -1 read as for getTextFormat.
     void setTextFormat(const TextFormat& format, int begin = -1, int end = -1);
     uint32_t textColor() const;
     void setTextColor(uint32_t rgb);

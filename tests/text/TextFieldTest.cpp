@@ -53,6 +53,8 @@ TEST(TextField, MixedTextLeavesDifferingAttributesUnset) {
     EXPECT_EQ(*tf->getTextFormat(0, 5).size, 20);
     EXPECT_EQ(*tf->getTextFormat(6, 11).size, 30);
     EXPECT_EQ(*tf->getTextFormat(6, 11).color, 0xFF0000u);
+    EXPECT_EQ(*tf->getTextFormat(5).size, 20) << "one character: the space before the change";
+    EXPECT_EQ(*tf->getTextFormat(6).size, 30);
 
     TextFormat font;
     font.font = "HelveticaNeue-Light";
