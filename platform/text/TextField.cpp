@@ -9,7 +9,7 @@
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/render/RenderContext.h"
-#include "platform/text/FocusEvent.h"
+#include "platform/display/FocusEvent.h"
 #include "platform/text/HtmlText.h"
 #include "platform/text/Utf8.h"
 
@@ -322,7 +322,7 @@ void TextField::onMouseDown(Event&) {
         return;
     }
     if (Stage* s = stage()) {
-        moveFocus(*s, sharedFromThis());
+        s->setFocus(sharedFromThis());
     }
 }
 

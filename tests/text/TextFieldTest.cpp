@@ -11,7 +11,7 @@
 #include "platform/input/PointerInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
-#include "platform/text/FocusEvent.h"
+#include "platform/display/FocusEvent.h"
 #include "platform/text/TextField.h"
 
 namespace platform {
@@ -252,7 +252,7 @@ TEST(TextField, InputFieldTakesFocusTypingAndBackspace) {
     s.input->setMultiline(true);
     s.stage->input().keyDown(Keyboard::ENTER);
     EXPECT_EQ(s.input->text(), "Zo\n");
-    moveFocus(*s.stage, nullptr);
+    s.stage->setFocus(nullptr);
     EXPECT_FALSE(s.input->hasFocus());
     EXPECT_EQ(s.events, (std::vector<std::string>{"focusIn", "change", "change", "change", "change", "change",
                                                   "focusOut"}));

@@ -7,7 +7,6 @@
 namespace platform {
 
 class DisplayObject;
-class Stage;
 
 // Sent to an object when it gains or loses the keyboard focus; bubbles.
 class FocusEvent : public EventOf<FocusEvent> {
@@ -21,9 +20,5 @@ class FocusEvent : public EventOf<FocusEvent> {
     // The object losing the focus (for focusIn) or gaining it (for focusOut).
     std::weak_ptr<DisplayObject> relatedObject;
 };
-
-// Gives the keyboard focus to `target` (null: the stage) and sends focusOut to the object that
-// had it, then focusIn to the new one. Nothing is sent when the focus does not move.
-void moveFocus(Stage& stage, const std::shared_ptr<DisplayObject>& target);
 
 }  // namespace platform
