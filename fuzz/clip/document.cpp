@@ -8,6 +8,12 @@
 #include "platform/clip/MovieClip.h"
 #include "platform/clip/SymbolBuilder.h"
 
+// Text fields reach fontconfig and Pango, which keep caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\nleak:libpango\nleak:libglib\nleak:libgobject\nleak:libharfbuzz\nleak:"
+           "libcairo\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::clip::ClipLimits limits;
     limits.maxBytes = 256 * 1024;

@@ -2,8 +2,12 @@
 
 namespace platform {
 
-AnimatedGif::AnimatedGif(std::shared_ptr<const GifAnimation> animation) : _animation(std::move(animation)) {
-    _finished = _animation->frames.size() <= 1;
+AnimatedGif::AnimatedGif(std::vector<BitmapDataPtr> frames, std::vector<int> delaysMs, int loops)
+    : Bitmap(frames.empty() ? nullptr : frames.front()),
+      _frames(std::move(frames)),
+      _delays(std::move(delaysMs)),
+      _loops(loops) {
+    _finished = _frames.size() <= 1;
     addEventListener(Event::ADDED_TO_STAGE, this, &AnimatedGif::onAddedToStage);
     addEventListener(Event::REMOVED_FROM_STAGE, this, &AnimatedGif::onRemovedFromStage);
 }
@@ -14,8 +18,28 @@ AnimatedGif::~AnimatedGif() {
     }
 }
 
-Rectangle AnimatedGif::contentBounds() const {
-    return {0, 0, static_cast<double>(_animation->width), static_cast<double>(_animation->height)};
+Result<std::vector<BitmapDataPtr>> AnimatedGif::makeFrames(const GifAnimation& animation) {
+    std::vector<BitmapDataPtr> frames;
+    for (const GifFrame& frame : animation.frames) {
+        auto data = BitmapData::create(animation.width, animation.height, true, 0);
+        if (!data) {
+            return data.error();
+        }
+        BitmapData& bitmap = *data.value();
+        uint8_t* rows = bitmap.mutablePixels();
+        for (int y = 0; y < animation.height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(rows + size_t(y) * bitmap.stride());
+            for (int x = 0; x < animation.width; ++x) {
+                const uint8_t* p = &frame.rgba[(size_t(y) * animation.width + x) * 4];
+                uint32_t a = p[3];
+                // Premultiplied, as the renderer keeps its pixels.
+                row[x] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+            }
+        }
+        bitmap.markChanged();
+        frames.push_back(data.value());
+    }
+    return frames;
 }
 
 void AnimatedGif::stop() {
@@ -43,7 +67,7 @@ void AnimatedGif::schedule() {
         return;
     }
     _timer = mainLoop().callLater(
-        currentFrame().delayMs,
+        _delays[_frame],
         [this] {
             _timer = 0;
             step();
@@ -58,14 +82,13 @@ void AnimatedGif::step() {
     } else {
         ++_playsDone;
         // loops: -1 plays once, 0 for ever, n plays n more times after the first.
-        int loops = _animation->loops;
-        if (loops < 0 || (loops > 0 && _playsDone > loops)) {
+        if (_loops < 0 || (_loops > 0 && _playsDone > _loops)) {
             _finished = true;
             return;
         }
         _frame = 0;
     }
-    invalidate();
+    setBitmapData(_frames[_frame]);
     schedule();
 }
 

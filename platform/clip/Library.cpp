@@ -3,6 +3,8 @@
 #include "platform/clip/AssetRegistry.h"
 #include "platform/clip/ClipParser.h"
 #include "platform/core/TraceLog.h"
+#include "platform/render/BitmapData.h"
+#include "platform/render/ImageDecoder.h"
 
 namespace platform {
 
@@ -60,6 +62,15 @@ Status Library::addFolder(const std::filesystem::path& folder) {
             addSound(name, *sounds.bytes(name));
         }
     }
+    if (std::filesystem::is_directory(folder / "bitmaps", ec)) {
+        AssetRegistry bitmaps;
+        if (auto status = bitmaps.loadFolder(folder / "bitmaps"); !status) {
+            return status;
+        }
+        for (const std::string& name : bitmaps.names()) {
+            addBitmap(name, *bitmaps.bytes(name));
+        }
+    }
     return {};
 }
 
@@ -99,6 +110,41 @@ void Library::addSound(std::string name, std::vector<uint8_t> mp3) {
 std::shared_ptr<const std::vector<uint8_t>> Library::sound(std::string_view name) const {
     auto it = _state->sounds.find(name);
     return it == _state->sounds.end() ? nullptr : it->second;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void Library::addBitmap(std::string name, std::vector<uint8_t> bytes) {
+    _bitmaps.erase(name);
+    _bitmapBytes[std::move(name)] = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+}
+
+bool Library::hasBitmap(std::string_view name) const {
+    return _bitmapBytes.find(name) != _bitmapBytes.end();
+}
+
+Result<std::shared_ptr<BitmapData>> Library::bitmapData(std::string_view name) const {
+    auto cached = _bitmaps.find(name);
+    if (cached == _bitmaps.end()) {
+        auto bytes = _bitmapBytes.find(name);
+        if (bytes == _bitmapBytes.end()) {
+            trace("library: no bitmap \"" + std::string(name) + "\"");
+            return Error{"not-found", "no bitmap \"" + std::string(name) + "\" in the library"};
+        }
+        auto decoded = ImageDecoder::decode(*bytes->second);
+        if (!decoded) {
+            trace("library: bitmap \"" + std::string(name) + "\": " + decoded.error().describe());
+            return decoded.error();
+        }
+        cached = _bitmaps.emplace(std::string(name), decoded.value()).first;
+    }
+    auto copy = cached->second->clone();
+    if (!copy) {
+        return Error{"too-large", "cannot copy bitmap \"" + std::string(name) + "\""};
+    }
+    return copy;
 }
 
 }  // namespace platform

@@ -18,6 +18,8 @@
 
 namespace platform {
 
+class BitmapData;
+
 // The symbols of one or more clip documents (one library per layout), found by class name.
 // create() gives a fresh instance each time. Code may bind a C++ class to a class name: the
 // library calls its factory, then fills the object with the symbol's children. Bindings are
@@ -36,7 +38,8 @@ class Library {
 
     // Loads a layout's library from the installed folder (assets/handset or assets/tablet):
     // every .svg document in it, in name order, and every .mp3 of its sounds/ subfolder as a
-    // library sound named after the file. Stops at the first document refused.
+    // library sound named after the file, and every .png or .jpg of its bitmaps/ subfolder as a
+    // library bitmap. Stops at the first document refused.
     Status addFolder(const std::filesystem::path& folder);
 
     bool hasClass(std::string_view className) const;
@@ -64,6 +67,12 @@ class Library {
     void addSound(std::string name, std::vector<uint8_t> mp3);
     std::shared_ptr<const std::vector<uint8_t>> sound(std::string_view name) const;
 
+    // Library bitmaps by name (PNG or JPEG bytes). Each call gives a fresh copy, decoded once;
+    // an unknown name or undecodable bytes are an error.
+    void addBitmap(std::string name, std::vector<uint8_t> bytes);
+    bool hasBitmap(std::string_view name) const;
+    Result<std::shared_ptr<BitmapData>> bitmapData(std::string_view name) const;
+
   private:
     struct Entry {
         std::shared_ptr<const SymbolBuilder> builder;
@@ -72,6 +81,8 @@ class Library {
 
     std::shared_ptr<LibraryState> _state;
     std::map<std::string, Entry, std::less<>> _classes;
+    std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>, std::less<>> _bitmapBytes;
+    mutable std::map<std::string, std::shared_ptr<BitmapData>, std::less<>> _bitmaps;
 };
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include "platform/clip/SymbolBuilder.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/TraceLog.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/ImageDecoder.h"
 
 namespace platform {
 
@@ -17,7 +19,11 @@ struct Loader::Decoded {
     size_t bytes = 0;
     MediaKind kind = MediaKind::Unknown;
     std::shared_ptr<const clip::ClipDocument> document;
-    std::shared_ptr<const GifAnimation> gif;
+    std::vector<BitmapDataPtr> gifFrames;
+    std::vector<int> gifDelays;
+    int gifLoops = -1;
+    std::shared_ptr<BitmapData> still;
+    std::shared_ptr<const SymbolBuilder> builder;
 };
 
 Loader::Loader() : _info(std::make_shared<LoaderInfo>(this)) {}
@@ -104,6 +110,9 @@ std::shared_ptr<Loader::Decoded> Loader::decode(std::vector<uint8_t> bytes, cons
                 decoded->error = "clip document declares no stage size";
             } else {
                 decoded->document = document.value();
+                auto builder = std::make_shared<SymbolBuilder>(decoded->document, nullptr);
+                builder->decodeImages();
+                decoded->builder = builder;
             }
             break;
         }
@@ -111,15 +120,30 @@ std::shared_ptr<Loader::Decoded> Loader::decode(std::vector<uint8_t> bytes, cons
             auto gif = GifDecoder::decode(bytes, limits.gif);
             if (!gif) {
                 decoded->error = gif.error().describe();
-            } else {
-                decoded->gif = std::make_shared<const GifAnimation>(std::move(gif.value()));
+                break;
             }
+            auto frames = AnimatedGif::makeFrames(gif.value());
+            if (!frames) {
+                decoded->error = "GIF: " + frames.error().describe();
+                break;
+            }
+            decoded->gifFrames = std::move(frames.value());
+            for (const GifFrame& frame : gif->frames) {
+                decoded->gifDelays.push_back(frame.delayMs);
+            }
+            decoded->gifLoops = gif->loops;
             break;
         }
         case MediaKind::Png:
-        case MediaKind::Jpeg:
-            decoded->error = "still pictures are not decoded yet";
+        case MediaKind::Jpeg: {
+            auto picture = ImageDecoder::decode(bytes);
+            if (!picture) {
+                decoded->error = "picture: " + picture.error().describe();
+            } else {
+                decoded->still = picture.value();
+            }
             break;
+        }
         case MediaKind::Unknown:
             decoded->error = "not a clip document, GIF, PNG or JPEG";
             break;
@@ -148,9 +172,8 @@ void Loader::finish(uint64_t generation, std::shared_ptr<Decoded> decoded) {
     }
     DisplayObjectPtr content;
     _info->_kind = decoded->kind;
-    if (decoded->document) {
-        auto builder = std::make_shared<const SymbolBuilder>(decoded->document, nullptr);
-        auto root = builder->buildRoot();
+    if (decoded->builder) {
+        auto root = decoded->builder->buildRoot();
         if (!root) {
             fail(root.error().describe());
             return;
@@ -161,13 +184,19 @@ void Loader::finish(uint64_t generation, std::shared_ptr<Decoded> decoded) {
         _info->_frameRate = decoded->document->frameRate;
         _info->_frameCount = root.value()->totalFrames();
         _info->_bounds = content->getBounds(content.get());
-    } else if (decoded->gif) {
-        auto gif = std::make_shared<AnimatedGif>(decoded->gif);
+    } else if (!decoded->gifFrames.empty()) {
+        auto gif = std::make_shared<AnimatedGif>(decoded->gifFrames, decoded->gifDelays, decoded->gifLoops);
         content = gif;
-        _info->_width = gif->pixelWidth();
-        _info->_height = gif->pixelHeight();
         _info->_frameCount = gif->frameCount();
-        _info->_bounds = gif->contentBounds();
+    } else if (decoded->still) {
+        content = std::make_shared<Bitmap>(decoded->still);
+        _info->_frameCount = 1;
+    }
+    if (!decoded->builder) {
+        // A picture's nominal size is its pixels.
+        _info->_bounds = content->getBounds(content.get());
+        _info->_width = _info->_bounds.width;
+        _info->_height = _info->_bounds.height;
     }
     _info->_content = content;
     addChild(content);

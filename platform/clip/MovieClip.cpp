@@ -234,7 +234,7 @@ void MovieClip::applyKeys(const clip::Node& node, DisplayObject& object, int fra
             visible = key.visible;
         }
     }
-    object.setMatrix(toMatrix(transform));
+    object.setMatrix(toMatrix(transform * SymbolBuilder::placement(node, object)));
     object.setAlpha(opacity);
     if (visible) {
         object.setVisible(*visible);

@@ -8,6 +8,9 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/ImageDecoder.h"
+#include "platform/text/TextField.h"
 
 namespace platform {
 
@@ -261,21 +264,169 @@ DisplayObjectPtr SymbolBuilder::buildContent(const Node& node, const Style& styl
             }
             return instance.value();
         }
+        case Node::Kind::Image: {
+            auto data = bitmapFor(node.image);
+            if (!data) {
+                return nullptr;
+            }
+            return std::make_shared<Bitmap>(data, PixelSnapping::Auto, true);
+        }
         case Node::Kind::Text:
-        case Node::Kind::Image:
-            // Text fields and bitmaps come with the renderer; until then a named holder keeps
-            // the child reachable.
-            return std::make_shared<Sprite>();
+            return buildText(node, style);
     }
     return nullptr;
+}
+
+std::shared_ptr<BitmapData> SymbolBuilder::bitmapFor(const clip::ImageSpec& image) const {
+    auto cached = _bitmaps.find(image.bytes.get());
+    if (cached != _bitmaps.end()) {
+        return cached->second;
+    }
+    auto decoded = ImageDecoder::decode(*image.bytes);
+    if (!decoded) {
+        trace("clip: embedded picture not decoded: " + decoded.error().describe());
+        _bitmaps[image.bytes.get()] = nullptr;
+        return nullptr;
+    }
+    _bitmaps[image.bytes.get()] = decoded.value();
+    return decoded.value();
+}
+
+void SymbolBuilder::decodeImages() {
+    std::vector<const Node*> pending;
+    auto addAll = [&](const std::vector<Node>& nodes) {
+        for (const Node& n : nodes) {
+            pending.push_back(&n);
+        }
+    };
+    addAll(_document->root.children);
+    for (const clip::Symbol& symbol : _document->symbols) {
+        addAll(symbol.children);
+    }
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        if (node->kind == Node::Kind::Image) {
+            bitmapFor(node->image);
+        }
+        addAll(node->children);
+    }
+}
+
+Affine SymbolBuilder::placement(const Node& node, const DisplayObject& object) {
+    if (node.kind == Node::Kind::Image && node.image.pixelWidth > 0 && node.image.pixelHeight > 0) {
+        // A picture is drawn at its pixel size; its box in the element's space places and scales it.
+        const clip::ImageSpec& i = node.image;
+        return Affine{i.width / i.pixelWidth, 0, 0, i.height / i.pixelHeight, i.x, i.y};
+    }
+    auto* field = dynamic_cast<const TextField*>(&object);
+    if (node.kind != Node::Kind::Text || !field) {
+        return {};
+    }
+    // The text element's x, y is its first baseline at the anchor; the field's box has a
+    // gutter around its text.
+    const clip::TextSpec& t = node.text;
+    double ascent = field->numLines() > 0 ? field->getLineMetrics(0).ascent : 0;
+    double top = t.y - TextField::GUTTER - ascent;
+    double width = field->width();
+    clip::TextAnchor anchor = node.style.anchor.value_or(clip::TextAnchor::Start);
+    double left = t.x - TextField::GUTTER;
+    if (anchor == clip::TextAnchor::Middle) {
+        left = t.x - width / 2;
+    } else if (anchor == clip::TextAnchor::End) {
+        left = t.x + TextField::GUTTER - width;
+    }
+    return Affine::translate(left, top);
+}
+
+namespace {
+
+TextFormat formatOf(const Style& style) {
+    TextFormat format;
+    format.font = style.fontFamily.value_or("HelveticaNeue");
+    format.size = style.fontSize.value_or(16);
+    Paint fill = style.fill.value_or(Paint{Paint::Kind::Color, 0, 0});
+    format.color = fill.kind == Paint::Kind::CurrentColor ? style.color.value_or(0)
+                                                          : (fill.kind == Paint::Kind::Color ? fill.rgb : 0);
+    format.bold = style.bold.value_or(false);
+    format.italic = style.italic.value_or(false);
+    return format;
+}
+
+int codePoints(const std::string& utf8) {
+    int count = 0;
+    for (unsigned char c : utf8) {
+        count += (c & 0xC0) != 0x80;
+    }
+    return count;
+}
+
+}  // namespace
+
+DisplayObjectPtr SymbolBuilder::buildText(const Node& node, const Style& style) const {
+    const clip::TextSpec& t = node.text;
+    auto field = std::make_shared<TextField>();
+    TextFormat format = formatOf(style);
+    clip::TextAnchor anchor = style.anchor.value_or(clip::TextAnchor::Start);
+    format.align = anchor == clip::TextAnchor::Middle
+                       ? TextFormatAlign::Center
+                       : (anchor == clip::TextAnchor::End ? TextFormatAlign::Right : TextFormatAlign::Left);
+    if (t.leading) {
+        format.leading = *t.leading;
+    }
+    field->setDefaultTextFormat(format);
+    field->setSelectable(t.selectable);
+    field->setMultiline(t.multiline);
+    field->setWordWrap(t.wordWrap);
+    if (t.input) {
+        field->setType(TextFieldType::Input);
+    }
+    if (t.width) {
+        field->setWidth(*t.width);
+    } else {
+        field->setAutoSize(
+            anchor == clip::TextAnchor::Middle
+                ? TextFieldAutoSize::Center
+                : (anchor == clip::TextAnchor::End ? TextFieldAutoSize::Right : TextFieldAutoSize::Left));
+    }
+    std::string text;
+    for (const clip::TextRun& run : t.runs) {
+        if (run.newLine && !text.empty()) {
+            text += '\n';
+        }
+        text += run.text;
+    }
+    field->setText(text);
+    // Runs that a tspan styled get their own format.
+    int at = 0;
+    for (const clip::TextRun& run : t.runs) {
+        if (run.newLine && at > 0) {
+            ++at;
+        }
+        int length = codePoints(run.text);
+        Style runStyle = run.style;
+        runStyle.inheritFrom(style);
+        TextFormat own = formatOf(runStyle);
+        if (length > 0 && !(own == formatOf(style))) {
+            field->setTextFormat(own, at, at + length);
+        }
+        at += length;
+    }
+    if (t.height) {
+        field->setHeight(*t.height);
+    } else if (t.width) {
+        field->setHeight(field->textHeight() + 2 * TextField::GUTTER);
+    }
+    return field;
 }
 
 void SymbolBuilder::applyCommon(const Node& node, DisplayObject& object, const Style& style) const {
     if (!node.name.empty()) {
         object.setName(node.name);
     }
-    if (!node.transform.isIdentity()) {
-        object.setMatrix(toMatrix(node.transform));
+    Affine transform = node.transform * placement(node, object);
+    if (!transform.isIdentity()) {
+        object.setMatrix(toMatrix(transform));
     }
     if (node.opacity != 1) {
         object.setAlpha(node.opacity);

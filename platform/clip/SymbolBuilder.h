@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class BitmapData;
 class Graphics;
 class MovieClip;
 
@@ -42,6 +43,14 @@ class SymbolBuilder : public std::enable_shared_from_this<SymbolBuilder> {
     // Sound bytes by name: the document's own, else the library's.
     std::shared_ptr<const std::vector<uint8_t>> sound(const std::string& name) const;
 
+    // Decodes every embedded picture now (on a worker thread, before the builder is shared), so
+    // that building instances later decodes nothing.
+    void decodeImages();
+
+    // The part of a child's transform that comes from its content: a picture's box, or where a
+    // text field's box goes so that its first baseline falls where the text element puts it.
+    static clip::Affine placement(const clip::Node& node, const DisplayObject& object);
+
     // Draws a path with its fill and stroke into g.
     void drawPath(Graphics& g, const std::vector<clip::PathCommand>& path, const clip::Style& style) const;
 
@@ -51,8 +60,13 @@ class SymbolBuilder : public std::enable_shared_from_this<SymbolBuilder> {
     DisplayObjectPtr buildContent(const clip::Node& node, const clip::Style& style) const;
     void applyCommon(const clip::Node& node, DisplayObject& object, const clip::Style& style) const;
 
+    std::shared_ptr<BitmapData> bitmapFor(const clip::ImageSpec& image) const;
+    DisplayObjectPtr buildText(const clip::Node& node, const clip::Style& style) const;
+
     std::shared_ptr<const clip::ClipDocument> _document;
     std::shared_ptr<const LibraryState> _library;
+    // Decoded pictures by their bytes; filled by decodeImages() or on first use.
+    mutable std::map<const void*, std::shared_ptr<BitmapData>> _bitmaps;
 };
 
 }  // namespace platform

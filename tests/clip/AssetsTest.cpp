@@ -5,6 +5,7 @@
 #include "platform/clip/Library.h"
 #include "platform/clip/MediaSniffer.h"
 #include "platform/clip/MovieClip.h"
+#include "platform/render/BitmapData.h"
 #include "platform/testing/EventRecorder.h"
 #include "platform/testing/Headless.h"
 
@@ -59,6 +60,12 @@ TEST(Library, LayoutFolderGivesDocumentsAndSounds) {
     EXPECT_TRUE(library.hasClass("btThree"));
     EXPECT_TRUE(library.hasClass("mcWaitLoad"));
     ASSERT_TRUE(library.sound("sQ"));
+    auto icon = library.bitmapData("Classe162");
+    ASSERT_TRUE(icon.ok()) << icon.error().describe();
+    EXPECT_EQ(icon.value()->width(), 3);
+    auto again = library.bitmapData("Classe162");
+    EXPECT_NE(again.value(), icon.value()) << "a fresh copy each time";
+    EXPECT_FALSE(library.bitmapData("Classe999").ok());
     EXPECT_FALSE(library.addFolder(kAssets + "/tablet").ok());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/clip/Loader.h"
 #include "platform/clip/MovieClip.h"
 #include "platform/display/Stage.h"
+#include "platform/render/Bitmap.h"
 #include "platform/testing/EventRecorder.h"
 #include "platform/testing/Headless.h"
 
@@ -75,11 +76,46 @@ TEST_F(LoaderTest, GifIsTheOlderFormatThatPlaysByItself) {
         int64_t ms;
         int frame;
     } steps[] = {{99, 0}, {1, 1}, {200, 2}, {300, 0}, {600, 0}, {600, 2}, {1000, 2}};
+    const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
     for (const auto& s : steps) {
         headless.advance(s.ms);
         EXPECT_EQ(gif->frameIndex(), s.frame) << "after " << s.ms << " ms more";
+        EXPECT_EQ(gif->bitmapData()->getPixel32(1, 1), colours[s.frame]);
     }
     EXPECT_FALSE(gif->isRunning());
+}
+
+TEST_F(LoaderTest, StillPicturesAreBitmapsOfTheirPixelSize) {
+    const struct {
+        const char* file;
+        MediaKind kind;
+        int width, height;
+    } cases[] = {{"pixel.png", MediaKind::Png, 3, 2}, {"photo.jpg", MediaKind::Jpeg, 4, 3}};
+    for (const auto& c : cases) {
+        recorder.clear();
+        loader->loadBytes(bytesOf(c.file));
+        settle();
+        EXPECT_EQ(recorder.types(), kCompleted) << c.file;
+        const LoaderInfo& info = *loader->contentLoaderInfo();
+        EXPECT_EQ(info.kind(), c.kind) << c.file;
+        EXPECT_EQ(info.width(), c.width) << c.file;
+        EXPECT_EQ(info.height(), c.height) << c.file;
+        EXPECT_EQ(info.frameCount(), 1) << c.file;
+        EXPECT_EQ(info.frameRate(), 0) << c.file;
+        auto bitmap = std::dynamic_pointer_cast<Bitmap>(loader->content());
+        ASSERT_TRUE(bitmap) << c.file;
+        EXPECT_EQ(bitmap->bitmapData()->width(), c.width) << c.file;
+    }
+    // The name says nothing: a PNG under a ".svg" name is still a picture.
+    std::string misnamed = ::testing::TempDir() + "/picture.svg";
+    {
+        auto png = bytesOf("pixel.png");
+        std::ofstream(misnamed, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), png.size());
+    }
+    loader->load(misnamed);
+    settle();
+    EXPECT_EQ(loader->contentLoaderInfo()->kind(), MediaKind::Png);
 }
 
 TEST_F(LoaderTest, UnloadAndStopHaltsTheContent) {
