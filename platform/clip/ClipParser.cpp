@@ -159,7 +159,12 @@ class Parser {
         if (_rcPrefix.empty()) {
             return nullptr;
         }
-        pugi::xml_attribute a = node.attribute((_rcPrefix + name).c_str());
+        // The prefixed names are made once per name: this runs for every element.
+        auto cached = _rcNames.find(name);
+        if (cached == _rcNames.end()) {
+            cached = _rcNames.emplace(name, _rcPrefix + name).first;
+        }
+        pugi::xml_attribute a = node.attribute(cached->second.c_str());
         return a ? a.value() : nullptr;
     }
     static const char* href(pugi::xml_node node) {
@@ -762,37 +767,44 @@ class Parser {
 
     Style readStyle(pugi::xml_node node) {
         Style s;
-        static const char* const kProperties[] = {"fill",           "fill-opacity",    "fill-rule",
-                                                  "stroke",         "stroke-width",    "stroke-opacity",
-                                                  "stroke-linecap", "stroke-linejoin", "stroke-miterlimit",
-                                                  "color",          "font-family",     "font-size",
-                                                  "font-weight",    "font-style",      "text-anchor",
-                                                  "visibility"};
-        for (const char* prop : kProperties) {
-            if (pugi::xml_attribute a = node.attribute(prop)) {
-                applyProperty(s, prop, a.value(), node);
+        const char* style = nullptr;
+        for (pugi::xml_attribute a : node.attributes()) {
+            std::string_view name = a.name();
+            if (name == "style") {
+                style = a.value();
+            } else {
+                applyProperty(s, name, a.value(), node);  // does nothing for other attributes
             }
         }
         // The style attribute overrides the presentation attributes, as in CSS.
-        if (pugi::xml_attribute style = node.attribute("style")) {
-            for (auto& [prop, value] : SvgValues::declarations(style.value())) {
+        if (style) {
+            for (auto& [prop, value] : SvgValues::declarations(style)) {
                 applyProperty(s, prop, value, node);
             }
         }
         return s;
     }
 
-    // Opacity and display, which the style attribute may also set.
-    std::string styleValue(pugi::xml_node node, const char* prop) {
-        std::string value = node.attribute(prop).value();
+    // Opacity, display and clip-path: properties of the element itself, which the style
+    // attribute may also set.
+    struct OwnProperties {
+        std::string opacity, display, clipPath;
+    };
+    static OwnProperties ownProperties(pugi::xml_node node) {
+        OwnProperties own{node.attribute("opacity").value(), node.attribute("display").value(),
+                          node.attribute("clip-path").value()};
         if (pugi::xml_attribute style = node.attribute("style")) {
             for (auto& [name, v] : SvgValues::declarations(style.value())) {
-                if (name == prop) {
-                    value = v;
+                if (name == "opacity") {
+                    own.opacity = v;
+                } else if (name == "display") {
+                    own.display = v;
+                } else if (name == "clip-path") {
+                    own.clipPath = v;
                 }
             }
         }
-        return value;
+        return own;
     }
 
     // Nothing in a clip document runs: script elements and event-handler attributes are refused
@@ -836,8 +848,9 @@ class Parser {
         }
 
         Node node;
-        readCommon(el, node, context);
-        bool hidden = styleValue(el, "display") == "none";
+        OwnProperties own = ownProperties(el);
+        readCommon(el, node, context, own);
+        bool hidden = own.display == "none";
         if (hidden && !rc(el, "frames")) {
             return std::nullopt;
         }
@@ -884,7 +897,7 @@ class Parser {
         return node;
     }
 
-    void readCommon(pugi::xml_node el, Node& node, const Context& context) {
+    void readCommon(pugi::xml_node el, Node& node, const Context& context, const OwnProperties& own) {
         if (const char* n = rc(el, "name")) {
             node.name = n;
         }
@@ -895,12 +908,11 @@ class Parser {
             }
             node.transform = *m;
         }
-        std::string opacity = styleValue(el, "opacity");
-        if (!opacity.empty()) {
-            node.opacity = opacityValue(opacity, el);
+        if (!own.opacity.empty()) {
+            node.opacity = opacityValue(own.opacity, el);
         }
         node.style = readStyle(el);
-        std::string clip = styleValue(el, "clip-path");
+        const std::string& clip = own.clipPath;
         if (!clip.empty() && clip != "none") {
             auto id = SvgValues::urlReference(clip);
             if (!id) {
@@ -1270,6 +1282,7 @@ class Parser {
     std::shared_ptr<ClipDocument> _doc;
     pugi::xml_document _xml;
     std::string _rcPrefix;
+    mutable std::unordered_map<const char*, std::string> _rcNames;
     std::unordered_map<std::string, pugi::xml_node> _ids;
     std::vector<pugi::xml_node> _symbolElements;
     struct SymbolState {
