@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +244,22 @@ TEST_F(Moves, BackgroundRequestMovesTheBackgroundOnly) {
     nav.at({2})->request(RubManagerEvent::SHOW_POPUP, makeRubPath({2}));
     EXPECT_EQ(nav.app->getChildAt(0).get(), nav.fond.get());
     EXPECT_EQ(nav.app->getChildAt(1).get(), nav.main.get());
+}
+
+TEST_F(Moves, DetachedTreeStillMovesAndShowsItsScreensAgainOnReturn) {
+    nav.host.stage().removeChild(nav.app.get());
+    Strings hidden = journalOf("hide");
+    EXPECT_NE(std::find(hidden.begin(), hidden.end(), "2"), hidden.end());
+    journal().clear();
+    nav.at({2})->request(RubManagerEvent::MAIN_GORUB, makeRubPath({3, 1}), true);
+    EXPECT_EQ(nav.announced(), (Strings{"3,1"}));
+    EXPECT_TRUE(journalOf("show").empty());  // off the stage, nothing is shown
+    nav.host.advance(1000);
+    journal().clear();
+    nav.host.stage().addChild(nav.app);
+    Strings shown = journalOf("show");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "3/1"), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "2"), shown.end());
 }
 
 class OverLayer : public Moves {

@@ -335,6 +335,18 @@ TEST_F(ScreenContainer, ClosedContainerWhoseOnlyChildIsItsScreenIsLeftEmpty) {
     EXPECT_EQ(journalOf("hide"), (Strings{"2/2", "2"}));
 }
 
+TEST(ScreenMapText, MalformedMapIsRefusedWithItsPosition) {
+    auto parsed = RubNode::parse("<structure><rubriques><rub id=\"1\"></rubriques></structure>");
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error().code, "corrupt");
+    EXPECT_NE(parsed.error().message.find("at offset"), std::string::npos);
+    // Only the predefined entities are known; a declared one is not expanded.
+    auto entity = RubNode::parse(R"(<!DOCTYPE s [<!ENTITY x "boom">]><s a="&x;"/>)");
+    if (entity.ok()) {
+        EXPECT_EQ(entity.value().attribute("a").find("boom"), std::string::npos);
+    }
+}
+
 TEST_F(ScreenContainer, ToolkitClassesAreRegisteredUnderTheirNames) {
     auto& registry = display::ClassRegistry::instance();
     for (const char* name : {"tirvel.display.RubManager", "tirvel.display.rubTransition.RubTransitionDefault",
