@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/TraceLog.h"
+#include "platform/media/SdlAudioDevice.h"
 #include "platform/media/SilentAudioDevice.h"
 
 namespace platform {
@@ -34,6 +35,16 @@ AudioMixer::~AudioMixer() {
     if (gCurrent == this) {
         gCurrent = nullptr;
     }
+}
+
+std::unique_ptr<AudioMixer> AudioMixer::create(EventLoop& loop) {
+    std::unique_ptr<AudioDevice> device;
+    if (loop.isVirtual()) {
+        device = std::make_unique<SilentAudioDevice>(loop);
+    } else {
+        device = std::make_unique<SdlAudioDevice>();
+    }
+    return std::make_unique<AudioMixer>(loop, std::move(device));
 }
 
 AudioMixer* AudioMixer::current() {

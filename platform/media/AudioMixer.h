@@ -26,6 +26,10 @@ class AudioMixer : public Object, public AudioRenderer {
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
+    // The mixer a host wants for its loop: the sound card through SDL on the real clock (silent
+    // if there is none), the silent device on the virtual clock, so tests never need SDL.
+    static std::unique_ptr<AudioMixer> create(EventLoop& loop);
+
     // The mixer that sounds and videos play through; none until a host sets one.
     static AudioMixer* current();
     static void setCurrent(AudioMixer* mixer);

@@ -246,6 +246,12 @@ TEST_F(SoundTest, WithoutAMixerNothingPlays) {
     SoundMixer::stopAll();
 }
 
+TEST(AudioMixer, OnTheVirtualClockTheMixerNeverTouchesTheSoundCard) {
+    EventLoop virtualLoop(std::make_unique<VirtualClock>());
+    auto made = AudioMixer::create(virtualLoop);
+    EXPECT_NE(dynamic_cast<SilentAudioDevice*>(&made->device()), nullptr);
+}
+
 TEST_F(SoundTest, ANarrationFromMp3PlaysToItsEnd) {
     auto sound = Sound::fromMp3(readBytes(samplePath("narration.mp3")));
     ASSERT_TRUE(sound) << sound.error().describe();

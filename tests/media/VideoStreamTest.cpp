@@ -329,6 +329,29 @@ TEST_F(VideoStreamTest, ListenersMayCloseOrReplayTheStreamFromItsNotices) {
     EXPECT_EQ(count(VideoStatusEvent::COMPLETE), 2);
 }
 
+TEST_F(VideoStreamTest, ASeekFromTheBufferFullNoticeRestoresAPlace) {
+    // What a player does on coming back from the background: replay the file, and once it can
+    // play, go back to where it was, paused as it was.
+    stream->addEventListener(VideoStatusEvent::STATUS, [this](Event& event) {
+        if (static_cast<VideoStatusEvent&>(event).code == VideoStatusEvent::BUFFER_FULL &&
+            count(VideoStatusEvent::BUFFER_FULL) == 1) {
+            stream->seek(1.5);
+            stream->resume();
+            stream->pause();
+        }
+    });
+    stream->play(samplePath("clip.mp4"));
+    loop.advance(1000);
+    EXPECT_EQ(count(VideoStatusEvent::BUFFER_FULL), 2);
+    EXPECT_DOUBLE_EQ(stream->time(), 1.5);
+    ASSERT_TRUE(stream->currentFrame());
+    EXPECT_EQ(stream->currentFrame()->timeMicros, 1480000);
+    stream->resume();
+    loop.advance(1000);
+    EXPECT_EQ(count(VideoStatusEvent::COMPLETE), 1);
+    EXPECT_NEAR(static_cast<double>(timeOf(VideoStatusEvent::COMPLETE)), 1500.0, 50.0);
+}
+
 TEST_F(VideoStreamTest, ClosingOrDroppingWhileDecodingIsClean) {
     const int threadsBefore = threadCount();
     stream->play(samplePath("clip.mp4"));
