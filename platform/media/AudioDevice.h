@@ -17,7 +17,8 @@ class AudioRenderer {
     // Writes frames interleaved stereo frames into out. Called on the device's thread.
     virtual void render(float* out, int frames) = 0;
     // Frames until the next sound ends, at least 1; a large number when only open-ended sounds
-    // play; -1 when nothing plays. Loop-driven devices use it to wake up exactly at an end.
+    // play; -1 when nothing plays or everything is paused. Loop-driven devices use it to wake
+    // up exactly at an end, and to rest while nothing is heard.
     virtual int64_t framesToNextEnd() const = 0;
 };
 

@@ -141,14 +141,20 @@ void AudioMixer::render(float* out, int frames) {
 
 int64_t AudioMixer::framesToNextEnd() const {
     std::lock_guard lock(_mutex);
-    if (_voices.empty()) {
-        return -1;
-    }
     int64_t next = std::numeric_limits<int64_t>::max();
+    bool playing = false;
     for (auto& voice : _voices) {
-        next = std::min(next, voice->framesToEnd());
+        int64_t frames = voice->framesToEnd();
+        if (frames >= 0) {
+            playing = true;
+            next = std::min(next, frames);
+        }
     }
-    return std::max<int64_t>(1, next);
+    return playing ? std::max<int64_t>(1, next) : -1;
+}
+
+void AudioMixer::wake() {
+    _device->wake();
 }
 
 void AudioMixer::signalRetired() {

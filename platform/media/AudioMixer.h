@@ -45,6 +45,8 @@ class AudioMixer : public Object, public AudioRenderer {
 
     // Mixes whatever is due by now on a loop-driven device, so positions are exact.
     void catchUp();
+    // Tells the device that a voice was resumed, so a loop-driven one starts mixing again.
+    void wake();
     EventLoop& loop() { return _loop; }
     AudioDevice& device() { return *_device; }
 

@@ -63,7 +63,7 @@ int64_t MixerVoice::framesToEnd() const {
         return 0;
     }
     if (_paused) {
-        return std::numeric_limits<int64_t>::max();
+        return -1;
     }
     return remainingFrames();
 }

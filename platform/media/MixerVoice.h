@@ -32,7 +32,8 @@ class MixerVoice {
     // Device side: adds frames of this voice into out (interleaved stereo), every gain times
     // master. A paused voice adds nothing and keeps its place.
     MixResult mix(float* out, int frames, float master);
-    // Frames left before the natural end; a large number when open-ended.
+    // Frames left before the natural end: a large number when open-ended, 0 once stopped or
+    // ended, -1 while paused (a paused voice needs no mixing).
     int64_t framesToEnd() const;
 
     // Loop side only: run once when the voice has played to its end.

@@ -157,10 +157,14 @@ void VideoStream::syncVoice() {
         return;
     }
     // The sound due before this moment was heard in the old state.
-    if (AudioMixer* m = mixer()) {
+    AudioMixer* m = mixer();
+    if (m) {
         m->catchUp();
     }
     _voice->setPaused(_runningSince < 0);
+    if (m && _runningSince >= 0) {
+        m->wake();
+    }
 }
 
 void VideoStream::closeDecoder() {

@@ -249,6 +249,9 @@ TEST_F(VideoStreamTest, ItsSoundPlaysThroughTheMixerAtItsVolumeTimesTheMixerVolu
     peak = 0;
     loop.advance(200);
     EXPECT_EQ(peak, 0.0f);
+    // Nothing to hear: the silent device rests, so hours in the background cost nothing.
+    EXPECT_FALSE(silent->pumping());
+    loop.advance(6 * 3600 * 1000);
     // A stop-all of the sound channels leaves a video's sound with its stream.
     SoundMixer::stopAll();
     stream->resume();
