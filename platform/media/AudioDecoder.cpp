@@ -179,7 +179,8 @@ class Converter {
 }  // namespace
 
 Result<std::shared_ptr<const PcmBuffer>> AudioDecoder::decode(std::span<const uint8_t> bytes, Accept accept) {
-    routeLogToTrace();
+    captureLog();
+    takeLastLogLine();
     if (bytes.empty()) {
         return Failure::failure("empty", "no sound data");
     }
@@ -205,7 +206,7 @@ Result<std::shared_ptr<const PcmBuffer>> AudioDecoder::decode(std::span<const ui
     // On failure avformat_open_input frees the context itself.
     int code = avformat_open_input(&rawFormat, nullptr, format, nullptr);
     if (code < 0) {
-        return Failure::failure("corrupt", errorText(code));
+        return Failure::failure("corrupt", errorText(code) + takeLastLogLine());
     }
     FormatPtr container(rawFormat);
 
@@ -301,7 +302,7 @@ Result<std::shared_ptr<const PcmBuffer>> AudioDecoder::decode(std::span<const ui
         return Failure::failure("corrupt", why);
     }
     if (pcm->frames() == 0 || badPackets * 4 > std::max(packets, 1)) {
-        return Failure::failure("corrupt", "the sound data cannot be decoded");
+        return Failure::failure("corrupt", "the sound data cannot be decoded" + takeLastLogLine());
     }
     // The header of an MP3 made by a normal encoder counts its frames: much less than that
     // means the file was cut.

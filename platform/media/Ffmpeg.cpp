@@ -3,24 +3,26 @@
 #include <cstdarg>
 #include <mutex>
 
-#include "platform/core/TraceLog.h"
-
 namespace platform::ffmpeg {
 namespace {
 
-void logToTrace(void* context, int level, const char* format, va_list args) {
+// FFmpeg's last error line on this thread. Decoder threads never write to the trace log
+// themselves: the line travels with the error they report to the loop.
+thread_local std::string tLastMessage;
+
+void keepLastError(void* context, int level, const char* format, va_list args) {
     if (level > AV_LOG_ERROR) {
         return;
     }
     char line[512];
-    int prefix = 1;
+    int prefix = 0;
     av_log_format_line2(context, level, format, args, line, sizeof line, &prefix);
     std::string text(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.pop_back();
     }
     if (!text.empty()) {
-        trace("media: ffmpeg: " + text);
+        tLastMessage = std::move(text);
     }
 }
 
@@ -32,9 +34,15 @@ std::string errorText(int code) {
     return text;
 }
 
-void routeLogToTrace() {
+void captureLog() {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(&logToTrace); });
+    std::call_once(once, [] { av_log_set_callback(&keepLastError); });
+}
+
+std::string takeLastLogLine() {
+    std::string line = std::move(tLastMessage);
+    tLastMessage.clear();
+    return line.empty() ? line : " (" + line + ")";
 }
 
 CodecPtr openDecoder(const AVStream* stream, std::string& why, int64_t maxPixels) {

@@ -53,8 +53,11 @@ using AvioPtr = std::unique_ptr<AVIOContext, AvioFreer>;
 
 // FFmpeg's text for an error code.
 std::string errorText(int code);
-// Sends FFmpeg's own error lines to the trace log (once per process) instead of stderr.
-void routeLogToTrace();
+// Keeps FFmpeg's own error lines off stderr (once per process); each thread keeps its last one.
+void captureLog();
+// The last error line FFmpeg wrote on this thread, as " (line)" for an error message, or "";
+// clears it.
+std::string takeLastLogLine();
 // Opens a decoder for the stream, single-threaded, refusing pictures of more than maxPixels
 // (when not 0) before any is allocated; nullptr with why set on failure.
 CodecPtr openDecoder(const AVStream* stream, std::string& why, int64_t maxPixels = 0);

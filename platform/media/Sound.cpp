@@ -13,6 +13,7 @@ namespace {
 
 Result<Sound> toSound(Result<std::shared_ptr<const PcmBuffer>> decoded) {
     if (!decoded) {
+        trace("media: a sound cannot be decoded: " + decoded.error().describe());
         return decoded.error();
     }
     return Sound(std::move(decoded).value());
@@ -31,6 +32,7 @@ Result<Sound> Sound::fromAsset(std::span<const uint8_t> bytes) {
 Result<Sound> Sound::fromFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
+        trace("media: no sound file at " + path);
         return Error{"not-found", "cannot open " + path};
     }
     std::streamoff size = file.tellg();

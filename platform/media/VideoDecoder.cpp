@@ -127,7 +127,7 @@ void VideoDecoder::stop() {
 }
 
 void VideoDecoder::run() {
-    routeLogToTrace();
+    captureLog();
     Worker worker(*this);
     Result<VideoMetaData> opened = worker.open();
     if (!opened) {
@@ -294,7 +294,7 @@ Result<VideoMetaData> VideoDecoder::Worker::open() {
         if (code == AVERROR(ENOENT)) {
             return Error{"not-found", "no video at " + owner._path};
         }
-        return Error{"corrupt", owner._path + ": " + errorText(code)};
+        return Error{"corrupt", owner._path + ": " + errorText(code) + takeLastLogLine()};
     }
     format.reset(raw);
 
@@ -447,7 +447,7 @@ void VideoDecoder::Worker::readPacket() {
     if (code < 0) {
         demuxDone = true;
         if (code != AVERROR_EOF && !owner._stop.load()) {
-            problem = errorText(code);
+            problem = errorText(code) + takeLastLogLine();
         }
         return;
     }
@@ -651,7 +651,7 @@ void VideoDecoder::Worker::finish() {
     auto expected = static_cast<int64_t>(meta.duration * 1e6);
     if (problem.empty() && expected > 0 && discardBefore < end &&
         end < expected - std::max<int64_t>(500000, expected / 10)) {
-        problem = "the file ends early";
+        problem = "the file ends early" + takeLastLogLine();
     }
     owner.publishEnd(generation, end, problem);
     endPublished = true;
