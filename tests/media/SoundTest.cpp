@@ -252,6 +252,28 @@ TEST(AudioMixer, OnTheVirtualClockTheMixerNeverTouchesTheSoundCard) {
     EXPECT_NE(dynamic_cast<SilentAudioDevice*>(&made->device()), nullptr);
 }
 
+// An output that cannot be opened, like a machine without a sound card.
+class BrokenDevice : public AudioDevice {
+  public:
+    Status start(AudioRenderer*) override { return Status::failure("audio", "no sound card"); }
+    void stop() override {}
+    bool rendersOnLoop() const override { return false; }
+};
+
+TEST(AudioMixer, WithoutASoundCardSoundsKeepTheirTimingOnTheSilentDevice) {
+    EventLoop virtualLoop(std::make_unique<VirtualClock>());
+    AudioMixer fallback(virtualLoop, std::make_unique<BrokenDevice>());
+    EXPECT_NE(dynamic_cast<SilentAudioDevice*>(&fallback.device()), nullptr);
+    Sound sound = constantSound(100);
+    auto channel = sound.play(0, 0, {}, &fallback);
+    int completions = 0;
+    channel->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { ++completions; });
+    virtualLoop.advance(99);
+    EXPECT_EQ(completions, 0);
+    virtualLoop.advance(1);
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(SoundTest, ANarrationFromMp3PlaysToItsEnd) {
     auto sound = Sound::fromMp3(readBytes(samplePath("narration.mp3")));
     ASSERT_TRUE(sound) << sound.error().describe();
