@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MediaFixture.h"
@@ -24,6 +26,14 @@ int threadCount() {
         ++count;
     }
     return count;
+}
+
+// A joined thread can still be listed for a moment while the system takes it down.
+int settledThreadCount(int expected) {
+    for (int i = 0; i < 2000 && threadCount() != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return threadCount();
 }
 
 // The channels of a pixel, 0xAARRGGBB.
@@ -299,7 +309,7 @@ TEST_F(VideoStreamTest, BadFilesFailWithoutCrashingOrLeavingAThread) {
         EXPECT_EQ(count(VideoStatusEvent::FAILED), 1);
         EXPECT_EQ(count(VideoStatusEvent::COMPLETE), 0);
         EXPECT_FALSE(stream->decoding());
-        EXPECT_EQ(threadCount(), threadsBefore);
+        EXPECT_EQ(settledThreadCount(threadsBefore), threadsBefore);
         EXPECT_EQ(mixer->activeVoices(), 0);
     }
     // The stream plays a good file again afterwards.
@@ -375,7 +385,7 @@ TEST_F(VideoStreamTest, ClosingOrDroppingWhileDecodingIsClean) {
         other.reset();
         loop.advance(100);
     }
-    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_EQ(settledThreadCount(threadsBefore), threadsBefore);
 }
 
 TEST_F(VideoStreamTest, AFrameHolderKeepsTheLastPictureUntilCleared) {
