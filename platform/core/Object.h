@@ -19,10 +19,18 @@ public:
     std::weak_ptr<void> lifeToken() const { return _life; }
 
     // A strong reference when the object is owned by a shared_ptr, else empty.
-    std::shared_ptr<Object> pin() { return weak_from_this().lock(); }
+    std::shared_ptr<Object> pin() {
+        if (_managed) {
+            return shared_from_this();  // once owned, always owned: skip the weak look-up
+        }
+        auto strong = weak_from_this().lock();
+        _managed = strong != nullptr;
+        return strong;
+    }
 
 private:
     std::shared_ptr<char> _life;
+    bool _managed = false;
 };
 
 // A token that never expires, for work that is not tied to any owner.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,14 @@ public:
     Event& operator=(const Event&) = default;
 
     const std::string& type() const { return _type; }
+    // Hash of the type, computed once for the dispatch's look-ups.
+    size_t typeHash() const {
+        if (!_hashed) {
+            _typeHash = std::hash<std::string>{}(_type);
+            _hashed = true;
+        }
+        return _typeHash;
+    }
     bool bubbles() const { return _bubbles; }
     bool cancelable() const { return _cancelable; }
 
@@ -97,6 +106,8 @@ private:
     bool _stoppedImmediate = false;
     bool _defaultPrevented = false;
     bool _dispatched = false;
+    mutable bool _hashed = false;
+    mutable size_t _typeHash = 0;
 };
 
 // Subclass helper: Derived gets a clone() that copies all its fields and resets dispatch state.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/InlineVector.h"
 #include "platform/core/TraceLog.h"
 
 namespace platform {
@@ -18,11 +19,47 @@ bool hasToken(const std::weak_ptr<void>& token) {
 
 }  // namespace
 
+namespace {
+
+// What a running dispatch needs to survive its listeners: the entries of dispatchers that die
+// meanwhile (kept until the outermost dispatch ends, so the walk can finish on plain pointers)
+// and which dispatchers died, so the walk skips them instead of pinning every node it visits.
+struct DispatchGuard {
+    int depth = 0;
+    std::vector<std::shared_ptr<void>> entries;
+    std::vector<const void*> destroyed;
+
+    bool isDead(const void* dispatcher) const {
+        return !destroyed.empty() && std::find(destroyed.begin(), destroyed.end(), dispatcher) != destroyed.end();
+    }
+    void enter() { ++depth; }
+    void leave() {
+        if (--depth == 0) {
+            entries.clear();
+            destroyed.clear();
+        }
+    }
+};
+
+DispatchGuard& guard() {
+    thread_local DispatchGuard g;
+    return g;
+}
+
+}  // namespace
+
 EventDispatcher::~EventDispatcher() {
     // Listeners of a dying dispatcher that a running dispatch still holds must not run.
+    auto& g = guard();
+    if (g.depth > 0) {
+        g.destroyed.push_back(this);
+    }
     for (auto& [type, list] : _listeners) {
         for (auto& entry : list) {
             entry->removed = true;
+            if (g.depth > 0) {
+                g.entries.push_back(entry.entry);
+            }
         }
     }
 }
@@ -56,7 +93,7 @@ ListenerId EventDispatcher::addKeyed(const std::string& type, std::string key, H
     // Keep the list sorted by priority, highest first; a newcomer goes after its equals.
     auto at = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e->priority < entry->priority; });
     ListenerId id = entry->id;
-    list.insert(at, std::move(entry));
+    list.insert(at, Slot{options.useCapture, std::move(entry)});
     if (wasEmpty) {
         listenersChanged(type, true);
     }
@@ -65,6 +102,14 @@ ListenerId EventDispatcher::addKeyed(const std::string& type, std::string key, H
 
 void EventDispatcher::eraseEntry(const std::string& type, EntryList& list, size_t index) {
     list[index]->removed = true;
+    if (_dispatching > 0) {
+        _needsCompaction = true;
+        bool anyLeft = std::any_of(list.begin(), list.end(), [](const auto& e) { return !e->removed; });
+        if (!anyLeft) {
+            listenersChanged(type, false);
+        }
+        return;
+    }
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
     if (list.empty()) {
         std::string name = type;
@@ -81,7 +126,7 @@ void EventDispatcher::removeKeyed(const std::string& type, const void* owner, co
     }
     auto& list = it->second;
     for (size_t i = 0; i < list.size(); ++i) {
-        auto& e = *list[i];
+        auto& e = *list[i].entry;
         if (e.owner == owner && e.key == key && e.useCapture == useCapture) {
             eraseEntry(it->first, list, i);
             return;
@@ -113,14 +158,28 @@ void EventDispatcher::removeEventListenersOf(const void* owner) {
                 entry->removed = true;
             }
         }
-        std::erase_if(list, [](const auto& e) { return e->removed; });
-        if (list.empty()) {
+        if (_dispatching == 0) {
+            std::erase_if(list, [](const auto& e) { return e->removed; });
+        } else {
+            _needsCompaction = true;
+        }
+        if (std::none_of(list.begin(), list.end(), [](const auto& e) { return !e->removed; })) {
             emptied.push_back(type);
         }
     }
     for (auto& type : emptied) {
-        _listeners.erase(type);
+        if (_dispatching == 0) {
+            _listeners.erase(type);
+        }
         listenersChanged(type, false);
+    }
+}
+
+void EventDispatcher::compact() {
+    _needsCompaction = false;
+    for (auto it = _listeners.begin(); it != _listeners.end();) {
+        std::erase_if(it->second, [](const auto& e) { return e->removed; });
+        it = it->second.empty() ? _listeners.erase(it) : std::next(it);
     }
 }
 
@@ -132,7 +191,11 @@ void EventDispatcher::removeAllEventListeners() {
         }
         types.push_back(type);
     }
-    _listeners.clear();
+    if (_dispatching > 0) {
+        _needsCompaction = true;
+    } else {
+        _listeners.clear();
+    }
     for (auto& type : types) {
         listenersChanged(type, false);
     }
@@ -165,10 +228,10 @@ void EventDispatcher::callListener(Entry& entry, Event& event) {
             pinned = entry.pinTarget->pin();
         }
     }
-    // Keep the handler itself alive even if the listener removes itself.
-    Handler handler = entry.handler;
+    // Entries are never freed while their dispatcher is dispatching, so the handler stays valid
+    // even if the listener removes itself.
     try {
-        handler(event);
+        entry.handler(event);
     } catch (const std::exception& e) {
         trace("error: exception in a listener for \"" + event.type() + "\": " + e.what());
     } catch (...) {
@@ -177,23 +240,58 @@ void EventDispatcher::callListener(Entry& entry, Event& event) {
 }
 
 void EventDispatcher::invoke(Event& event, EventPhase phase) {
-    auto it = _listeners.find(event.type());
+    if (_listeners.empty()) {
+        return;
+    }
+    auto it = _listeners.find(event.type(), event.typeHash());
     if (it == _listeners.end()) {
         return;
     }
     bool capture = phase == EventPhase::Capturing;
-    EntryList snapshot = it->second;
+    // The list as it stands now: later additions wait for the next dispatch.
+    InlineVector<Entry*, 16> snapshot;
+    for (const auto& slot : it->second) {
+        if (slot.useCapture == capture) {
+            snapshot.push_back(slot.entry.get());
+        }
+    }
+    if (snapshot.empty()) {
+        return;
+    }
     event._currentTarget = this;
     event._phase = phase;
-    for (auto& entry : snapshot) {
+    ++_dispatching;
+    for (size_t i = 0; i < snapshot.size(); ++i) {
         if (event._stoppedImmediate) {
             break;
         }
-        if (entry->removed || entry->useCapture != capture) {
-            continue;
+        if (!snapshot[i]->removed) {
+            callListener(*snapshot[i], event);
         }
-        callListener(*entry, event);
     }
+    if (guard().isDead(this)) {
+        return;  // destroyed by one of its own listeners
+    }
+    if (--_dispatching == 0 && _needsCompaction) {
+        compact();
+    }
+}
+
+bool EventDispatcher::dispatchEventHere(Event& event) {
+    if (event._dispatched) {
+        auto copy = event.clone();
+        copy->resetForRedispatch();
+        return dispatchEventHere(*copy);
+    }
+    event._dispatched = true;
+    event._target = this;
+    auto& g = guard();
+    g.enter();
+    invoke(event, EventPhase::AtTarget);
+    g.leave();
+    event._currentTarget = nullptr;
+    event._phase = EventPhase::None;
+    return !event._defaultPrevented;
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
@@ -205,36 +303,29 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     event._dispatched = true;
     event._target = this;
 
-    // The path is fixed now; every node on it stays alive until the dispatch ends.
-    std::vector<EventDispatcher*> ancestors;
-    std::vector<std::shared_ptr<Object>> pins;
-    pins.push_back(pin());
+    // The path is fixed now. A node that a listener destroys on the way is skipped.
+    InlineVector<EventDispatcher*, 32> ancestors;
     for (EventDispatcher* node = eventParent(); node; node = node->eventParent()) {
         ancestors.push_back(node);
-        pins.push_back(node->pin());
     }
-    std::vector<std::weak_ptr<void>> alive;
-    alive.reserve(ancestors.size());
-    for (auto* node : ancestors) {
-        alive.push_back(node->lifeToken());
-    }
-    auto selfAlive = lifeToken();
-
+    auto& g = guard();
+    g.enter();
     for (size_t i = ancestors.size(); i-- > 0 && !event._stopped;) {
-        if (!alive[i].expired()) {
+        if (!g.isDead(ancestors[i])) {
             ancestors[i]->invoke(event, EventPhase::Capturing);
         }
     }
-    if (!event._stopped && !selfAlive.expired()) {
+    if (!event._stopped && !g.isDead(this)) {
         invoke(event, EventPhase::AtTarget);
     }
     if (event._bubbles) {
         for (size_t i = 0; i < ancestors.size() && !event._stopped; ++i) {
-            if (!alive[i].expired()) {
+            if (!g.isDead(ancestors[i])) {
                 ancestors[i]->invoke(event, EventPhase::Bubbling);
             }
         }
     }
+    g.leave();
     event._currentTarget = nullptr;
     event._phase = EventPhase::None;
     return !event._defaultPrevented;

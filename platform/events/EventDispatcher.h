@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/FlatMap.h"
 #include "platform/core/Object.h"
 #include "platform/events/Event.h"
 
@@ -33,8 +34,8 @@ struct ListenerOptions {
 // A listener's identity is (type, owner, handler, phase): adding the same member-function
 // listener again changes nothing. A dispatch takes each node's listener list when it reaches
 // the node, so a listener added meanwhile waits for the next dispatch and one removed before
-// its turn is skipped. The dispatch pins every node of its path and each listener's owner, so
-// a listener may destroy anything, itself included.
+// its turn is skipped. A listener may destroy anything, itself and any node of the path
+// included: the walk skips nodes that died on the way and never touches freed memory.
 class EventDispatcher : public Object {
 public:
     using Handler = std::function<void(Event&)>;
@@ -75,6 +76,8 @@ public:
     bool dispatchEvent(Event& event);
     bool dispatchEvent(Event&& event) { return dispatchEvent(event); }
     bool dispatchEvent(const std::string& type) { return dispatchEvent(Event(type)); }
+    // Target phase only, whatever the tree: for broadcast notices such as the frame tick.
+    bool dispatchEventHere(Event& event);
 
     // The next node up in the propagation path; none for plain dispatchers.
     virtual EventDispatcher* eventParent() const { return nullptr; }
@@ -96,7 +99,14 @@ private:
         Object* pinTarget;
         bool removed = false;
     };
-    using EntryList = std::vector<std::shared_ptr<Entry>>;
+    // The phase is kept beside the pointer so a dispatch can pick its listeners without
+    // visiting every entry.
+    struct Slot {
+        bool useCapture;
+        std::shared_ptr<Entry> entry;
+        Entry* operator->() const { return entry.get(); }
+    };
+    using EntryList = std::vector<Slot>;
 
     template <class M>
     static std::string methodKey(M method) {
@@ -141,10 +151,15 @@ private:
                         Object* pinTarget);
     void removeKeyed(const std::string& type, const void* owner, const std::string& key, bool useCapture);
     void eraseEntry(const std::string& type, EntryList& list, size_t index);
+    void compact();
     void invoke(Event& event, EventPhase phase);
     static void callListener(Entry& entry, Event& event);
 
-    std::map<std::string, EntryList, std::less<>> _listeners;
+    FlatMap<EntryList> _listeners;
+    // While this dispatcher runs listeners, removed entries stay in place (marked) and are
+    // compacted afterwards, so the dispatch can walk plain pointers to them.
+    int _dispatching = 0;
+    bool _needsCompaction = false;
     static uint64_t _nextId;
 };
 

@@ -1,0 +1,124 @@
+#include "hosts/common/ScriptRunner.h"
+
+#include <cmath>
+
+#include "hosts/common/KeyNames.h"
+#include "platform/device/NativeApplication.h"
+#include "platform/input/PointerInput.h"
+
+namespace hosts {
+namespace {
+
+constexpr int kDragSteps = 10;
+constexpr int kPinchSteps = 8;
+
+std::optional<platform::StageOrientation> orientationNamed(const std::string& name) {
+    using platform::StageOrientation;
+    if (name == "default") return StageOrientation::Default;
+    if (name == "rotatedLeft") return StageOrientation::RotatedLeft;
+    if (name == "rotatedRight") return StageOrientation::RotatedRight;
+    if (name == "upsideDown") return StageOrientation::UpsideDown;
+    return std::nullopt;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(platform::Platform& platform, Hooks hooks) : _platform(platform), _hooks(std::move(hooks)) {}
+
+platform::Status ScriptRunner::run(const std::vector<ScriptStep>& steps) {
+    for (const auto& step : steps) {
+        auto status = runStep(step);
+        if (!status.ok()) {
+            return platform::Status::failure(status.error().code,
+                                             "line " + std::to_string(step.line) + ": " + status.error().message);
+        }
+    }
+    return platform::Status::success();
+}
+
+void ScriptRunner::pinch(double x, double y, double scale, double ms) {
+    auto& input = _platform.stage().input();
+    double step = std::pow(scale > 0 ? scale : 1.0, 1.0 / kPinchSteps);
+    input.zoom(platform::GesturePhase::Begin, 1.0, x, y);
+    for (int i = 0; i < kPinchSteps; ++i) {
+        _platform.loop().advance(static_cast<int64_t>(ms / kPinchSteps));
+        input.zoom(platform::GesturePhase::Update, step, x, y);
+    }
+    input.zoom(platform::GesturePhase::End, 1.0, x, y);
+}
+
+platform::Status ScriptRunner::runStep(const ScriptStep& step) {
+    using K = ScriptStep::Kind;
+    auto& input = _platform.stage().input();
+    auto& loop = _platform.loop();
+    const auto& n = step.numbers;
+    switch (step.kind) {
+        case K::Wait:
+            loop.advance(static_cast<int64_t>(n[0]));
+            break;
+        case K::Tap:
+            input.pointerDown(n[0], n[1]);
+            loop.advance(50);
+            input.pointerUp(n[0], n[1]);
+            break;
+        case K::Press:
+            input.pointerDown(n[0], n[1]);
+            break;
+        case K::Move:
+            input.pointerMove(n[0], n[1]);
+            break;
+        case K::Release:
+            input.pointerUp(n[0], n[1]);
+            break;
+        case K::Drag:
+            input.pointerDown(n[0], n[1]);
+            for (int i = 1; i <= kDragSteps; ++i) {
+                loop.advance(static_cast<int64_t>(n[4] / kDragSteps));
+                double t = static_cast<double>(i) / kDragSteps;
+                input.pointerMove(n[0] + (n[2] - n[0]) * t, n[1] + (n[3] - n[1]) * t);
+            }
+            input.pointerUp(n[2], n[3]);
+            break;
+        case K::Pinch:
+            pinch(n[0], n[1], n[2], n[3]);
+            break;
+        case K::Key: {
+            auto key = keyNamed(step.text);
+            if (!key) {
+                return platform::Status::failure("script", "unknown key " + step.text);
+            }
+            bool proceed = input.keyDown(key->keyCode, key->charCode);
+            proceed = platform::NativeApplication::instance().hardwareKeyDown(key->keyCode) && proceed;
+            input.keyUp(key->keyCode, key->charCode);
+            (void)proceed;
+            break;
+        }
+        case K::Type:
+            if (_hooks.typeText) {
+                _hooks.typeText(step.text);
+            }
+            break;
+        case K::Rotate: {
+            auto o = orientationNamed(step.text);
+            if (!o) {
+                return platform::Status::failure("script", "unknown orientation " + step.text);
+            }
+            _platform.stage().deviceRotated(*o);
+            break;
+        }
+        case K::Background:
+            platform::NativeApplication::instance().systemDeactivated();
+            break;
+        case K::Foreground:
+            platform::NativeApplication::instance().systemActivated();
+            break;
+        case K::Screenshot:
+            if (!_hooks.screenshot || !_hooks.screenshot(step.text)) {
+                return platform::Status::failure("io", "could not write screenshot " + step.text);
+            }
+            break;
+    }
+    return platform::Status::success();
+}
+
+}  // namespace hosts

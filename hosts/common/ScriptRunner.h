@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hosts/common/Script.h"
+#include "platform/core/Platform.h"
+
+namespace hosts {
+
+// Plays a headless script against a platform on the virtual clock, as fast as the machine allows.
+class ScriptRunner {
+public:
+    struct Hooks {
+        // Writes the current screen to NAME.png; returns false on failure.
+        std::function<bool(const std::string& name)> screenshot;
+        // Delivers typed text to the focused input field.
+        std::function<void(const std::string& text)> typeText;
+    };
+
+    ScriptRunner(platform::Platform& platform, Hooks hooks);
+
+    // Runs every step; stops at the first one that fails and says why.
+    platform::Status run(const std::vector<ScriptStep>& steps);
+
+private:
+    platform::Status runStep(const ScriptStep& step);
+    void pinch(double x, double y, double scale, double ms);
+
+    platform::Platform& _platform;
+    Hooks _hooks;
+};
+
+}  // namespace hosts

@@ -1,0 +1,97 @@
+#include "platform/sqlite/AsyncSqlConnection.h"
+
+#include "platform/core/TraceLog.h"
+
+namespace platform {
+
+AsyncSqlConnection::AsyncSqlConnection(EventLoop& loop) : _loop(loop) {}
+
+AsyncSqlConnection::~AsyncSqlConnection() {
+    close();
+    // Joins the worker after it has closed the database.
+    _worker.reset();
+}
+
+void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done) {
+    close();
+    _session = std::make_shared<Session>();
+    _token = std::make_shared<char>(0);
+    _worker->push([session = _session, path, done = std::move(done), loop = &_loop,
+                   token = std::weak_ptr<void>(_token)]() mutable {
+        Status status;
+        {
+            std::lock_guard lock(session->mutex);
+            if (session->cancelled) {
+                return;
+            }
+            auto db = SqlConnection::openReadOnly(path);
+            if (db) {
+                session->db = std::move(*db);
+                session->db.setCancelFlag(&session->cancelled);
+                session->opened = true;
+            } else {
+                session->openError = db.error();
+                status = db.error();
+            }
+        }
+        if (!status) {
+            trace("error db: " + status.error().describe());
+        }
+        loop->post([done = std::move(done), status] { done(status); }, token);
+    });
+}
+
+void AsyncSqlConnection::query(std::string sql, std::vector<SqlValue> params, QueryHandler done) {
+    if (!_session) {
+        // Not open: the failure still arrives as a completion, never synchronously.
+        _loop.post([done = std::move(
+                        done)] { done(Result<SqlRows>::failure("misuse", "the connection is not open")); },
+                   _life);
+        return;
+    }
+    _worker->push([session = _session, sql = std::move(sql), params = std::move(params),
+                   done = std::move(done), loop = &_loop, token = std::weak_ptr<void>(_token)]() mutable {
+        Result<SqlRows> rows = Result<SqlRows>::failure("cancelled");
+        {
+            std::unique_lock lock(session->mutex);
+            if (session->cancelled) {
+                return;
+            }
+            if (!session->opened) {
+                rows = session->openError;
+            } else {
+                // The query runs without the lock, so that close() can interrupt it.
+                lock.unlock();
+                rows = session->db.query(sql, params);
+            }
+        }
+        if (!rows) {
+            trace("error db: " + rows.error().describe());
+        }
+        loop->post([done = std::move(done), rows = std::move(rows)]() mutable { done(std::move(rows)); },
+                   token);
+    });
+}
+
+void AsyncSqlConnection::close() {
+    if (!_session) {
+        return;
+    }
+    // Completions already posted belong to this token and are dropped with it.
+    _token.reset();
+    {
+        std::lock_guard lock(_session->mutex);
+        _session->cancelled = true;
+        if (_session->opened) {
+            _session->db.interrupt();
+        }
+    }
+    _worker->push([session = _session] {
+        std::lock_guard lock(session->mutex);
+        session->db.close();
+        session->opened = false;
+    });
+    _session.reset();
+}
+
+}  // namespace platform
