@@ -72,6 +72,8 @@ struct VideoDecoder::Worker {
     CodecPtr video;
     CodecPtr audio;
     ScalerPtr scaler;
+    int scalerMatrix = -1;
+    int scalerFullRange = -1;
     ResamplerPtr resampler;
     AVChannelLayout resamplerLayout{};
     int resamplerRate = 0;
@@ -528,6 +530,7 @@ void VideoDecoder::Worker::handleVideoFrame() {
 std::shared_ptr<VideoFrame> VideoDecoder::Worker::convert(const AVFrame* source) {
     const int width = source->width;
     const int height = source->height;
+    SwsContext* previous = scaler.get();
     scaler.reset(sws_getCachedContext(scaler.release(), width, height,
                                       static_cast<AVPixelFormat>(source->format), width, height,
                                       AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
@@ -536,8 +539,13 @@ std::shared_ptr<VideoFrame> VideoDecoder::Worker::convert(const AVFrame* source)
     }
     int matrix = source->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
     int fullRange = source->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-    sws_setColorspaceDetails(scaler.get(), sws_getCoefficients(matrix), fullRange,
-                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    // Setting the colour space rebuilds the converter's tables: only when it changes.
+    if (scaler.get() != previous || matrix != scalerMatrix || fullRange != scalerFullRange) {
+        sws_setColorspaceDetails(scaler.get(), sws_getCoefficients(matrix), fullRange,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        scalerMatrix = matrix;
+        scalerFullRange = fullRange;
+    }
     std::shared_ptr<VideoFrame> picture = VideoFrame::create(width, height);
     if (!picture) {
         return nullptr;
