@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "platform/core/TraceLog.h"
+#include "platform/media/Sound.h"
+
 namespace platform {
 
 namespace {
@@ -11,17 +14,30 @@ ClipSounds::Player& player() {
     return instance;
 }
 
+ClipSounds::Stopper playWithMixer(std::span<const uint8_t> bytes) {
+    auto sound = Sound::fromAsset(bytes);
+    if (!sound) {
+        trace("clip: sound not decoded: " + sound.error().describe());
+        return {};
+    }
+    std::shared_ptr<SoundChannel> channel = sound->play();
+    if (!channel) {
+        return {};
+    }
+    return [channel] { channel->stop(); };
+}
+
 }  // namespace
 
 void ClipSounds::setPlayer(Player p) {
     player() = std::move(p);
 }
 
-ClipSounds::Stopper ClipSounds::play(std::span<const uint8_t> mp3) {
-    if (!player()) {
-        return {};
+ClipSounds::Stopper ClipSounds::play(std::span<const uint8_t> bytes) {
+    if (player()) {
+        return player()(bytes);
     }
-    return player()(mp3);
+    return playWithMixer(bytes);
 }
 
 }  // namespace platform

@@ -6,15 +6,17 @@
 
 namespace platform {
 
-// How frame actions play sounds: the media module installs a player that starts MP3 bytes and
-// returns a function that stops them. Without one, sound actions play nothing.
+// How frame actions play sounds: by default through the media module (MP3 or WAV bytes decoded
+// and played on the current mixer); tests may put a player of their own. A player returns a
+// function that stops what it started, or nothing when nothing plays.
 class ClipSounds {
   public:
     using Stopper = std::function<void()>;
-    using Player = std::function<Stopper(std::span<const uint8_t> mp3)>;
+    using Player = std::function<Stopper(std::span<const uint8_t> bytes)>;
 
+    // An empty player puts the default back.
     static void setPlayer(Player player);
-    static Stopper play(std::span<const uint8_t> mp3);
+    static Stopper play(std::span<const uint8_t> bytes);
 };
 
 }  // namespace platform

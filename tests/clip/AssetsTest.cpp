@@ -5,6 +5,8 @@
 #include "platform/clip/Library.h"
 #include "platform/clip/MediaSniffer.h"
 #include "platform/clip/MovieClip.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/SilentAudioDevice.h"
 #include "platform/render/BitmapData.h"
 #include "platform/testing/EventRecorder.h"
 #include "platform/testing/Headless.h"
@@ -93,6 +95,57 @@ TEST(Library, SoundActionsPlayLibrarySoundsAndStopWithTheClip) {
     clip.value()->stopAll();
     EXPECT_EQ(stopped, 2);
     ClipSounds::setPlayer(nullptr);
+}
+
+// A mono 16-bit WAV of one second of silence.
+std::vector<uint8_t> silentWav() {
+    const uint32_t rate = 44100, samples = rate;
+    std::vector<uint8_t> out;
+    out.reserve(44 + samples * 2);
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
+    };
+    tag("RIFF");
+    put32(36 + samples * 2);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    tag("data");
+    put32(samples * 2);
+    out.resize(out.size() + samples * 2, 0);
+    return out;
+}
+
+TEST(Library, SoundActionsPlayThroughTheMixerByDefault) {
+    testing::Headless headless(100, 100, 30);
+    AudioMixer mixer(headless.loop(), std::make_unique<SilentAudioDevice>(headless.loop()));
+    AudioMixer::setCurrent(&mixer);
+    std::string doc = R"SVG(<svg xmlns="http://www.w3.org/2000/svg" xmlns:rc="urn:roadcode:clip:1">
+      <symbol id="talk" rc:class="talk" rc:frameCount="2"><rc:frame index="1"><rc:sound name="sQ"/></rc:frame>
+      </symbol></svg>)SVG";
+    Library library;
+    library.addSound("sQ", silentWav());
+    ASSERT_TRUE(library.addDocumentBytes({reinterpret_cast<const uint8_t*>(doc.data()), doc.size()}).ok());
+    auto clip = library.createAs<MovieClip>("talk");
+    ASSERT_TRUE(clip.ok());
+    EXPECT_EQ(mixer.activeVoices(), 1);
+    clip.value()->stopAll();
+    headless.advance(50);
+    EXPECT_EQ(mixer.activeVoices(), 0);
+    AudioMixer::setCurrent(nullptr);
 }
 
 }  // namespace
