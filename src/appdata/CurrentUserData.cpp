@@ -1,7 +1,6 @@
 #include "src/appdata/CurrentUserData.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/core/TraceLog.h"
 #include "src/appdata/AppData.h"
@@ -357,13 +356,18 @@ void CurrentUserData::updateComportementAttention(Value& stats, const Value& ans
 }
 
 std::int64_t CurrentUserData::uniqueRunTime(const Value& stats) const {
-    std::unordered_set<std::int64_t> used;
-    for (const Value& entry : stats.get("tabSerieHistoBase").elements()) {
-        used.insert(entry.get("dateRea").asInt64(-1));
-    }
+    const std::vector<Value>& history = stats.get("tabSerieHistoBase").elements();
+    auto used = [&](std::int64_t time) {
+        for (const Value& entry : history) {
+            if (entry.get("dateRea").asInt64(-1) == time) {
+                return true;
+            }
+        }
+        return RecordFiles::exists(recordPath(idUser, "histoqcm/" + std::to_string(time)));
+    };
+    // Two runs recorded within one millisecond take the next free millisecond.
     std::int64_t time = RecordFiles::nowMs();
-    while (used.count(time) > 0 ||
-           RecordFiles::exists(recordPath(idUser, "histoqcm/" + std::to_string(time)))) {
+    while (used(time)) {
         ++time;
     }
     return time;
