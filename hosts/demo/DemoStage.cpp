@@ -148,7 +148,7 @@ void addMedia(Stage& stage, double w, double y) {
     } else {
         trace("demo: no narration: " + narration.error().describe());
     }
-    std::string clip = dir + "/clip.mp4";
+    std::string clip = dir + "/pattern.mp4";
     if (!FileSystem::exists(clip)) {
         trace("demo: no sample video in " + dir);
         return;
@@ -159,7 +159,9 @@ void addMedia(Stage& stage, double w, double y) {
     video->setY(y);
     video->attachStream(stream);
     stage.addChild(video);
-    // The video owns its stream; the stream starts again each time it ends.
+    // A video only watches its stream, so the video's own listener keeps the stream alive, and
+    // closes it when the video leaves the stage. The stream starts again each time it ends.
+    video->addEventListener(Event::REMOVED_FROM_STAGE, [stream](Event&) { stream->close(); });
     VideoStream* raw = stream.get();
     stream->addEventListener(VideoStatusEvent::STATUS, [raw, clip](Event& e) {
         auto& status = static_cast<VideoStatusEvent&>(e);
