@@ -4,7 +4,7 @@ packs. Each step is a command; the build runs them in turn (tools/content/CMakeL
 
     content.py check  --content DIR
     content.py plan   --content DIR --out DIR
-    content.py media  --out DIR --cache DIR --clipframes EXE --espeak EXE --ffmpeg EXE [--jobs N]
+    content.py media  --content DIR --out DIR --cache DIR --clipframes EXE --espeak EXE --ffmpeg EXE [--jobs N]
     content.py packs  --out DIR --packbuilder EXE [--jobs N]
 """
 
@@ -15,11 +15,37 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentbuild import source  # noqa: E402
+from contentbuild.media import MediaError  # noqa: E402
+
+MEDIA_ERRORS = (MediaError,)
 
 
 def command_check(args):
     questions = source.load_bank(args.content)
     print(f"content: {len(questions)} questions, no fault found")
+
+
+def command_preview(args):
+    """Draws the question and correction stills of some questions to PNG files, to look at."""
+    import fnmatch
+    import subprocess
+
+    from contentbuild import scenes
+
+    questions = source.load_bank(args.content)
+    os.makedirs(args.out, exist_ok=True)
+    chosen = [q for q in questions if any(fnmatch.fnmatch(q["id"], pattern) for pattern in args.ids.split(","))]
+    for question in chosen:
+        media = question["media"]
+        if "scene" not in media:
+            continue
+        for name, correction in (("q", None), ("r", {"key": question.get("key")})):
+            doc = scenes.render(media["scene"], "still", sum(map(ord, question["id"])), correction)
+            base = os.path.join(args.out, f"{question['id']}-{name}")
+            with open(base + ".svg", "w", encoding="utf-8") as handle:
+                handle.write(doc.to_string())
+            subprocess.run([args.clippreview, base + ".svg", base + ".png"], check=True)
+    print(f"preview: {len(chosen)} question(s) drawn in {args.out}")
 
 
 def main():
@@ -31,6 +57,7 @@ def main():
     plan.add_argument("--content", required=True)
     plan.add_argument("--out", required=True)
     media = sub.add_parser("media", help="make the pictures, animations, narrations and videos")
+    media.add_argument("--content", required=True)
     media.add_argument("--out", required=True)
     media.add_argument("--cache", required=True)
     media.add_argument("--clipframes", required=True)
@@ -41,10 +68,17 @@ def main():
     packs.add_argument("--out", required=True)
     packs.add_argument("--packbuilder", required=True)
     packs.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    preview = sub.add_parser("preview", help="draw the stills of some questions to PNG, to look at them")
+    preview.add_argument("--content", required=True)
+    preview.add_argument("--out", required=True)
+    preview.add_argument("--ids", required=True, help="ids or patterns, joined by commas (L0*,C012)")
+    preview.add_argument("--clippreview", required=True)
     args = parser.parse_args()
     try:
         if args.command == "check":
             command_check(args)
+        elif args.command == "preview":
+            command_preview(args)
         elif args.command == "plan":
             from contentbuild import plan as planning
             planning.run(args)
@@ -54,6 +88,9 @@ def main():
         else:
             from contentbuild import packs as packing
             packing.run(args)
+    except MEDIA_ERRORS as error:
+        print(f"content: {error}", file=sys.stderr)
+        return 1
     except source.SourceError as error:
         for fault in error.faults:
             print(fault, file=sys.stderr)

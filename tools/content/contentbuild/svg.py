@@ -12,12 +12,6 @@ def num(value):
     return "0" if text in ("-0", "") else text
 
 
-def attr_name(name):
-    if name.startswith("rc_"):
-        return "rc:" + name[3:].replace("_", "-") if name != "rc_frame_count" else "rc:frameCount"
-    return name.replace("_", "-")
-
-
 class Node:
     __slots__ = ("tag", "attrs", "children", "text")
 
@@ -130,8 +124,8 @@ def key(frame, transform=None, opacity=None, visibility=None):
 
 
 class Document:
-    """A clip document of a declared stage; drawing happens in a 800 x 344 design space that
-    the viewBox fits into the stage, so the same scene makes a still, a GIF or a video."""
+    """A clip document of a declared stage; drawing happens in a 800 x 344 design space that is
+    scaled to the stage, so the same scene makes a still, a GIF or a video."""
 
     DESIGN_W = 800
     DESIGN_H = 344
@@ -169,17 +163,53 @@ class Document:
             "xmlns:rc": RC_NS,
             "width": str(self.width),
             "height": str(self.height),
-            "viewBox": f"0 0 {self.DESIGN_W} {self.DESIGN_H}",
             "rc:frameRate": str(self.frame_rate),
             "rc:frameCount": str(self.frame_count),
         })
         if self.defs.children:
             root.children.append(self.defs)
-        root.children.extend(self.body)
+        for node in self.body:
+            merge_keys(node)
+        scale = self.width / self.DESIGN_W
+        if abs(scale - 1.0) < 1e-9:
+            root.children.extend(self.body)
+        else:
+            # The stage is scaled here rather than by a viewBox: the timeline's keys replace a
+            # child's transform, so the scale must be part of every transform they set.
+            prefix = f"scale({scale:.6g})"
+            for node in self.body:
+                root.children.append(scaled(node, prefix))
         out = ['<?xml version="1.0" encoding="UTF-8"?>\n']
         root.write(out)
         out.append("\n")
         return "".join(out)
+
+
+def merge_keys(node):
+    """One key per frame, in frame order, whichever order the drawing code added them in."""
+    keys = [child for child in node.children if child.tag == "rc:key"]
+    if not keys:
+        return
+    merged = {}
+    for k in keys:
+        merged.setdefault(int(k.attrs["frame"]), {}).update({n: v for n, v in k.attrs.items() if n != "frame"})
+    others = [child for child in node.children if child.tag != "rc:key"]
+    node.children = others + [Node("rc:key", {"frame": frame, **merged[frame]}) for frame in sorted(merged)]
+
+
+def scaled(node, prefix):
+    """A direct child of the main timeline with the stage scale in front of its transforms."""
+    copy = Node(node.tag, dict(node.attrs), list(node.children), node.text)
+    own = copy.attrs.get("transform")
+    copy.attrs["transform"] = prefix if own is None else f"{prefix} {own}"
+    children = []
+    for child in copy.children:
+        if child.tag == "rc:key" and "transform" in child.attrs:
+            child = Node(child.tag, dict(child.attrs), child.children, child.text)
+            child.attrs["transform"] = f"{prefix} {child.attrs['transform']}"
+        children.append(child)
+    copy.children = children
+    return copy
 
 
 def use(ident, transform=None, **attrs):

@@ -1,6 +1,6 @@
 """Scenes: the pictures of the questions, drawn by the build as clip documents.
 
-A question names its scene as a table whose first key says the kind:
+A question names its scene as a table; one of its keys says the kind:
 
 - road: the view from the driver's seat (road.py);
 - plan: a junction seen from above, with lettered vehicles (plan.py);
@@ -22,7 +22,7 @@ KINDS = {"road": road, "plan": plan, "sign": closeup, "dash": closeup, "icon": i
 COMMON = {"highlight", "seed"}
 FIELDS = {
     "road": {"road", "weather", "time", "marking", "lanes", "me", "curve", "junction", "junction_at", "light",
-             "signs", "panel", "ahead", "mirror", "speed", "dash", "beams", "drive"},
+             "signs", "panel", "ahead", "mirror", "speed", "beams", "drive", "kerb", "temporary", "arrow"},
     "plan": {"plan", "vehicles", "signs", "lights", "walkers", "order", "markings", "tram"},
     "sign": {"sign", "panel", "place", "time", "weather"},
     "dash": {"dash", "speed", "fuel"},
@@ -33,16 +33,17 @@ STAGES = {"still": (800, 344), "anim": (800, 344), "gif": (640, 275), "video": (
 
 
 def kind_of(spec):
-    if not isinstance(spec, dict) or not spec:
+    """The kind of a scene: the one key of KINDS it holds."""
+    if not isinstance(spec, dict):
         return None
-    first = next(iter(spec))
-    return first if first in KINDS else None
+    kinds = [name for name in KINDS if name in spec]
+    return kinds[0] if len(kinds) == 1 else None
 
 
 def validate(spec, motion="still", correction="still"):
     kind = kind_of(spec)
     if kind is None:
-        return [f"a scene is a table whose first key is one of {', '.join(KINDS)}"]
+        return [f"a scene is a table with exactly one of the keys {', '.join(KINDS)}"]
     unknown = set(spec) - FIELDS[kind] - COMMON
     if unknown:
         return [f"unknown scene field(s) {', '.join(sorted(unknown))} for a {kind} scene"]

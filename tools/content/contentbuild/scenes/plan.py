@@ -17,6 +17,8 @@ RING_OUT, RING_IN = 104.0, 58.0
 
 LAYOUTS = ("croix", "te", "rondpoint", "route")
 ARMS = ("nord", "sud", "est", "ouest")
+# A vehicle already on the ring of a roundabout, left of the island, going round.
+RING = "anneau"
 TURNS = ("droite", "gauche", "droit", "demi-tour", "arret")
 KINDS = ("voiture", "camion", "bus", "moto", "velo", "police", "pompiers", "ambulance", "tram", "tracteur")
 LIGHT_STATES = ("rouge", "orange", "vert", "clignotant", "eteint")
@@ -49,7 +51,9 @@ def validate(spec):
             faults.append(f"scene vehicle label {label!r} is moi or one digit")
         if kind not in KINDS:
             faults.append(f"scene vehicle kind {kind!r} is not one of {', '.join(KINDS)}")
-        if arm not in ARMS or (layout == "te" and arm == "nord"):
+        if arm == RING and layout != "rondpoint":
+            faults.append("scene vehicle arm anneau exists on a rondpoint plan only")
+        elif arm != RING and (arm not in ARMS or (layout == "te" and arm == "nord")):
             faults.append(f"scene vehicle arm {arm!r} does not exist on a {layout} plan")
         if turn not in TURNS:
             faults.append(f"scene vehicle turn {turn!r} is not one of {', '.join(TURNS)}")
@@ -193,6 +197,11 @@ class PlanScene:
 
     def path_points(self, arm, turn, index):
         """The way a vehicle goes from its place, through the junction, out of view."""
+        if arm == RING:
+            points = self.path_points("ouest", turn, 0)
+            r = (RING_OUT + RING_IN) / 2
+            start = min(range(len(points)), key=lambda i: math.dist(points[i], (CX - r, CY)))
+            return points[start:]
         sx, sy = self.entry(arm, index)
         dx, dy = INWARD[arm]
         if self.layout == "route":
@@ -266,8 +275,7 @@ class PlanScene:
         badge = "moi" if label == "moi" else label
         parts.append(group(circle(0, 0, 12 if label != "moi" else 14, WHITE, stroke="#1A1A1A", stroke_width=1.5),
                            text(0, 5 if label != "moi" else 4, badge, 14 if label != "moi" else 10, BLACK, "middle",
-                                "bold", family="HelveticaNeue-Bold"),
-                           transform="rotate(0)"))
+                                "bold", family="HelveticaNeue-Bold")))
         return group(*parts)
 
     def arrow_node(self, points):
@@ -298,14 +306,18 @@ class PlanScene:
                 doc.add(self.arrow_node(points[1:]))
             body = self.vehicle_node(label, kind, colour)
             x, y, angle = self.along(points, 0.0)
-            angle = heading(*INWARD[arm]) if self.layout != "route" else (90.0 if arm == "ouest" else -90.0)
-            badge = body.children[-1]
+            if arm == RING:
+                angle = 180.0
+            else:
+                angle = heading(*INWARD[arm]) if self.layout != "route" else (90.0 if arm == "ouest" else -90.0)
+            # The number stays upright: it is a child of the timeline of its own, following the car.
+            badge = body.children.pop()
             body.attrs["transform"] = f"translate({num(x)} {num(y)}) rotate({num(angle)})"
-            badge.attrs["transform"] = f"rotate({num(-angle)})"
+            badge.attrs["transform"] = f"translate({num(x)} {num(y)})"
             if self.order and label in self.order and not timing.still:
                 self.drive(body, badge, points, self.order.index(label), len(self.order))
             self.nodes[label] = (x, y)
-            doc.add(body)
+            doc.add(body, badge)
 
     def drive(self, body, badge, points, slot, slots):
         from ..svg import key
@@ -323,7 +335,7 @@ class PlanScene:
             value = (round(x, 1), round(y, 1), round(angle or 0, 1))
             if value != last:
                 body.add(key(frame, transform=f"translate({num(x)} {num(y)}) rotate({num(angle or 0)})"))
-                badge.add(key(frame, transform=f"rotate({num(-(angle or 0))})"))
+                badge.add(key(frame, transform=f"translate({num(x)} {num(y)})"))
             last = value
 
     def box(self, mark):

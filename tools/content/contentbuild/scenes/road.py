@@ -23,7 +23,8 @@ NEAR = 1.6
 PLACES = ("ville", "campagne", "autoroute", "voie-rapide", "montagne", "tunnel", "chemin")
 WEATHERS = ("sec", "pluie", "brouillard", "neige", "verglas")
 TIMES = ("jour", "nuit")
-MARKINGS = ("continue", "discontinue", "mixte", "aucune", "double")
+MARKINGS = ("continue", "discontinue", "mixte", "mixte-continue", "aucune", "double")
+KERBS = ("jaune-continue", "jaune-discontinue")
 JUNCTIONS = ("droite", "gauche", "croix", "te", "rondpoint", "passage-niveau", "pietons")
 LIGHTS = ("rouge", "orange", "vert", "clignotant", "eteint")
 BEAMS = ("croisement", "route", "position", "brouillard")
@@ -73,6 +74,9 @@ def validate(spec):
     choice("junction", JUNCTIONS)
     choice("light", LIGHTS)
     choice("beams", BEAMS)
+    choice("kerb", KERBS)
+    if "arrow" in spec and spec["arrow"] not in ("rabattement",):
+        faults.append("scene arrow is rabattement")
     for name in ("lanes",):
         if name in spec and spec[name] not in (1, 2, 3):
             faults.append("scene lanes is 1, 2 or 3")
@@ -168,6 +172,8 @@ class Item:
         self.build = build          # camera -> node
         self.place = place          # (camera, progress) -> transform, or None for a still thing
         self.visible = visible      # (camera, progress) -> bool
+        self.sprite = False
+        self.blink = None
 
 
 class RoadScene:
@@ -356,6 +362,9 @@ class RoadScene:
                 # Dashed on the driver's side: crossing is allowed from here, not from the other side.
                 doc.add(self.strip(c, centre - 0.25, centre - 0.1, NEAR, end, colour))
                 self.dashes(doc, centre + 0.1, centre + 0.25, 3.0, 10.0, end)
+            elif marking == "mixte-continue":
+                doc.add(self.strip(c, centre + 0.1, centre + 0.25, NEAR, end, colour))
+                self.dashes(doc, centre - 0.25, centre - 0.1, 3.0, 10.0, end)
             elif marking == "discontinue":
                 self.dashes(doc, centre - width / 2, centre + width / 2, 3.0, 10.0, end)
             if lay.place == "campagne":
@@ -370,6 +379,18 @@ class RoadScene:
                 x = lane * lay.lane_w
                 self.dashes(doc, x - 0.08, x + 0.08, 6.0, 12.0, end)
             self.dashes(doc, lay.right - 0.25, lay.right - 0.05, 39.0, 13.0, end)
+        kerb = self.spec.get("kerb")
+        if kerb == "jaune-continue":
+            doc.add(self.strip(c, lay.right - 0.2, lay.right - 0.05, NEAR, end, "#F2C200"))
+        elif kerb == "jaune-discontinue":
+            self.dashes(doc, lay.right - 0.2, lay.right - 0.05, 1.0, 1.0, end, "#F2C200")
+        if self.spec.get("temporary"):
+            self.dashes(doc, lay.lane_w * 0.5 - 0.6, lay.lane_w * 0.5 - 0.45, 3.0, 4.0, end, "#F2C200")
+            doc.add(self.strip(c, lay.right - 0.7, lay.right - 0.55, NEAR, end, "#F2C200"))
+        if self.spec.get("arrow") == "rabattement":
+            x = lay.my_lane_centre - 1.0
+            self.ground(doc, [(x - 0.1, 14), (x + 0.15, 14), (x + 1.2, 20), (x + 0.95, 20)], colour)
+            self.ground(doc, [(x + 0.7, 20.5), (x + 1.5, 19.2), (x + 1.35, 22)], colour)
         if self.junction == "pietons":
             for i in range(int((lay.right - lay.left) / 1.0)):
                 x = lay.left + 0.25 + i * 1.0
@@ -386,12 +407,12 @@ class RoadScene:
                 self.ground(doc, [(0.1, z), (lay.right - 0.1, z), (lay.right - 0.1, z + 0.45), (0.1, z + 0.45)],
                             colour)
 
-    def dashes(self, doc, x0, x1, dash, gap, end):
+    def dashes(self, doc, x0, x1, dash, gap, end, colour=None):
         period = dash + gap
-        start = NEAR - (self.travel % period) if self.travel else NEAR
-        z = start
+        # While the car drives on, the marks start where the car starts.
+        z = NEAR - self.travel
         while z < end:
-            self.ground(doc, [(x0, z), (x1, z), (x1, z + dash), (x0, z + dash)], self.marking_colour())
+            self.ground(doc, [(x0, z), (x1, z), (x1, z + dash), (x0, z + dash)], colour or self.marking_colour())
             z += period
 
     def ground(self, doc, corners, fill, **attrs):
@@ -749,7 +770,7 @@ class RoadScene:
         dark = "#1C1F22"
         doc.add(path("M0 344 L0 318 C150 300 650 300 800 318 L800 344 Z", fill=dark))
         doc.add(path("M40 344 C60 250 300 250 320 344", stroke="#101214", stroke_width=16.0))
-        if speed is not None and self.spec.get("dash", True):
+        if speed is not None:
             cx, cy, r = 660, 300, 44
             parts = [circle(cx, cy, r + 4, "#0E0F10"), circle(cx, cy, r, "#15181B", stroke="#8A8F94", stroke_width=2.0)]
             for value in range(0, 201, 20):
@@ -789,7 +810,7 @@ class RoadScene:
         timing = self.timing
         for item in sorted(self.items, key=lambda i: -i.depth):
             final = self.camera_at(1.0)
-            if getattr(item, "sprite", False):
+            if item.sprite:
                 node = item.build(final)
                 node.attrs["transform"] = item.place(final, 1.0) if timing.still else None
             else:
@@ -799,10 +820,21 @@ class RoadScene:
                     continue
                 doc.add(node)
                 continue
+            blinking = detach_named(node, "blink") if item.blink else None
             self.animate(node, item)
             doc.add(node)
+            if blinking is not None:
+                # Keys belong to direct children of the timeline: the blinking part becomes one,
+                # following the thing it belongs to.
+                part, inner = blinking
+                wrapper = group(part)
+                self.animate(wrapper, item, inner)
+                self.blink(wrapper)
+                doc.add(wrapper)
 
-    def animate(self, node, item):
+    def animate(self, node, item, inner=""):
+        """Keys for the frames where the item moves or shows or hides; `inner` is a transform
+        that follows the item's own (the place of a part inside it)."""
         from ..svg import key
         timing = self.timing
         last = None
@@ -810,6 +842,8 @@ class RoadScene:
             p = timing.progress(frame)
             camera = self.camera_at(p)
             transform = item.place(camera, p) if item.place else None
+            if inner:
+                transform = f"{transform} {inner}" if transform else inner
             visible = item.visible(camera, p) if item.visible else True
             value = (transform, visible)
             if frame == 1:
@@ -821,19 +855,16 @@ class RoadScene:
                 node.add(key(frame, transform=transform if transform != last[0] else None,
                              visibility=("visible" if visible else "hidden") if visible != last[1] else None))
             last = value
-        if item.blink:
-            self.blink(node, item.blink)
 
-    def blink(self, node, kind):
-        """Indicators and beacons blink twice a second; the blinking part is the node's last child."""
+    def blink(self, node):
+        """Indicators and beacons blink twice a second."""
         from ..svg import key
-        target = find_named(node, "blink") or node
         timing = self.timing
         half = max(1, timing.rate // 4)
         for frame in range(2, timing.frames + 1):
             if ((frame - 2) // half) % 2 != ((frame - 1) // half) % 2:
                 on = ((frame - 1) // half) % 2 == 0
-                target.add(key(frame, opacity=1.0 if on else 0.15))
+                node.add(key(frame, opacity=1.0 if on else 0.15))
 
     def box(self, name):
         """The screen box of a highlighted thing in the last frame."""
@@ -848,13 +879,18 @@ class RoadScene:
         return sx + x * k, sy + y * k, w * k, h * k
 
 
-def find_named(node, name):
-    if node.attrs.get("rc:name") == name:
-        return node
-    for child in node.children:
-        found = find_named(child, name)
+def detach_named(node, name):
+    """Takes the first descendant of that instance name out of the tree; returns it with the
+    transforms of the groups it was in, outermost first, or None when there is none."""
+    for index, child in enumerate(node.children):
+        if child.attrs.get("rc:name") == name:
+            del node.children[index]
+            return child, ""
+        found = detach_named(child, name)
         if found is not None:
-            return found
+            part, inner = found
+            own = child.attrs.get("transform")
+            return part, f"{own} {inner}".strip() if own else inner
     return None
 
 
