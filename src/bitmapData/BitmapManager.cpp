@@ -24,8 +24,8 @@ Result<int> scaledSide(int side, double ratio) {
         return refuse("size", "a scaled bitmap must be at least one pixel each way");
     }
     if (v > platform::ImageLimits{}.maxSide) {
-        return refuse("too-large",
-                      "a scaled side of " + std::to_string(v) + " pixels is over the size limit");
+        return refuse("too-large", "a scaled side would be over the limit of " +
+                                       std::to_string(platform::ImageLimits{}.maxSide) + " pixels");
     }
     return static_cast<int>(v);
 }
