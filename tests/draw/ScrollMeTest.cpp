@@ -204,6 +204,8 @@ TEST_F(ScrollMeTest, WithNothingToScrollEveryInputLeavesTheContentAtTheTop) {
     host.wheel(50, 50, -3);
     host.tap(255, 5);
     host.tap(205, 150);
+    thumb->setVisible(true);  // even a thumb shown by hand does not drag
+    host.drag(205, 40, 205, 120, 100);
     scroll->goDown();
     settle();
     EXPECT_EQ(scroll->getCoefScroll(), 0);
