@@ -45,17 +45,26 @@ platform::Result<HostOptions> parseHostOptions(const std::vector<std::string>& a
     return options;
 }
 
-std::unique_ptr<platform::Platform> makePlatform(const platform::DeviceProfile& device, bool virtualClock) {
+HostRuntime::HostRuntime(const platform::DeviceProfile& device, bool virtualClock) {
     platform::Capabilities::install(device);
     platform::PlatformOptions options;
     options.virtualClock = virtualClock;
     options.stageWidth = device.screenWidth;
     options.stageHeight = device.screenHeight - device.statusBarHeight;
     options.frameRate = 30;
-    auto p = std::make_unique<platform::Platform>(options);
-    p->stage().setScreenSize(device.screenWidth, device.screenHeight, device.statusBarHeight);
-    p->stage().setAutoOrientsRefused(device.autoOrientsRefused);
-    return p;
+    _platform = std::make_unique<platform::Platform>(options);
+    _platform->stage().setScreenSize(device.screenWidth, device.screenHeight, device.statusBarHeight);
+    _platform->stage().setAutoOrientsRefused(device.autoOrientsRefused);
+    _mixer = platform::AudioMixer::create(_platform->loop());
+    platform::AudioMixer::setCurrent(_mixer.get());
+}
+
+HostRuntime::~HostRuntime() {
+    // The stage's media go first, then the mixer, then the loop they ran on.
+    _platform->stage().removeChildren();
+    platform::AudioMixer::setCurrent(nullptr);
+    _mixer.reset();
+    _platform.reset();
 }
 
 std::string defaultScript() {

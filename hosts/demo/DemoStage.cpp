@@ -4,7 +4,13 @@
 
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/core/TraceLog.h"
 #include "platform/input/MouseEvent.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Video.h"
+#include "platform/media/VideoStatusEvent.h"
+#include "platform/media/VideoStream.h"
+#include "platform/storage/FileSystem.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/BitmapData.h"
 #include "platform/text/TextField.h"
@@ -134,6 +140,39 @@ void addMovingBall(Stage& stage, double w, double y) {
     ball->addEventListener(MouseEvent::CLICK, [tween](Event&) { (*tween)->isPlaying() ? (*tween)->stop() : (*tween)->play(); });
 }
 
+void addMedia(Stage& stage, double w, double y) {
+    std::string dir = ROADCODE_SAMPLES_DIR;
+    auto narration = Sound::fromFile(dir + "/narration.mp3");
+    if (narration.ok()) {
+        narration.value().play();
+    } else {
+        trace("demo: no narration: " + narration.error().describe());
+    }
+    std::string clip = dir + "/pattern.mp4";
+    if (!FileSystem::exists(clip)) {
+        trace("demo: no sample video in " + dir);
+        return;
+    }
+    auto stream = std::make_shared<VideoStream>();
+    auto video = std::make_shared<Video>(320, 180);
+    video->setX((w - 320) / 2);
+    video->setY(y);
+    video->attachStream(stream);
+    stage.addChild(video);
+    // A video only watches its stream, so the video's own listener keeps the stream alive, and
+    // closes it when the video leaves the stage. The stream starts again each time it ends.
+    video->addEventListener(Event::REMOVED_FROM_STAGE, [stream](Event&) { stream->close(); });
+    VideoStream* raw = stream.get();
+    stream->addEventListener(VideoStatusEvent::STATUS, [raw, clip](Event& e) {
+        auto& status = static_cast<VideoStatusEvent&>(e);
+        trace("demo: video " + status.code + (status.detail.empty() ? "" : " (" + status.detail + ")"));
+        if (status.code == VideoStatusEvent::COMPLETE) {
+            raw->play(clip);
+        }
+    });
+    stream->play(clip);
+}
+
 }  // namespace
 
 void buildDemoStage(platform::Platform& platform) {
@@ -145,6 +184,7 @@ void buildDemoStage(platform::Platform& platform) {
     addParagraph(stage, w);
     addInput(stage, w, 760);
     addMovingBall(stage, w, 900);
+    addMedia(stage, w, 960);
 }
 
 }  // namespace hosts

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options->headless) {
-        auto platform = hosts::makePlatform(options->device, false);
+        hosts::HostRuntime runtime(options->device, false);
+        auto* platform = &runtime.platform();
         platform::Renderer renderer;
         platform->setRenderHook([&] { renderer.render(platform->stage()); });
         int64_t presented = -1;
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "roadcode: no display; running headless instead\n");
     }
-    auto platform = hosts::makePlatform(options->device, true);
+    hosts::HostRuntime runtime(options->device, true);
+    auto* platform = &runtime.platform();
     platform::Renderer renderer;
     platform->setRenderHook([&] { renderer.render(platform->stage()); });
     hosts::buildDemoStage(*platform);

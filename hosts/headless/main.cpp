@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "roadcode-headless: %s\n", options.error().message.c_str());
         return 2;
     }
-    auto platform = hosts::makePlatform(options->device, true);
+    hosts::HostRuntime runtime(options->device, true);
+    auto* platform = &runtime.platform();
     platform::Renderer renderer;
     platform->setRenderHook([&] { renderer.render(platform->stage()); });
     hosts::buildDemoStage(*platform);
