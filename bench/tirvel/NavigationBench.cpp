@@ -11,7 +11,7 @@
 #include "platform/testing/Headless.h"
 #include "src/tirvel/appManager/AppManager.h"
 #include "src/tirvel/display/ClassRegistry.h"
-#include "src/tirvel/display/Metrics.h"
+#include "src/appdata/AppData.h"
 #include "src/tirvel/display/RubManager.h"
 #include "src/transition/Transitions.h"
 
@@ -58,7 +58,7 @@ struct Trees {
 // outside the timing so that every move starts from screens at rest.
 void BM_MoveBetweenCachedScreens(benchmark::State& state) {
     platform::testing::Headless host(750, 1334, 60);
-    display::Metrics::appW = 750;
+    appdata::AppData::appW = 750;
     Trees trees(kThreeLevels);
     host.stage().addChild(trees.app);
     auto a = makeRubPath({3, 1, 1});
@@ -119,8 +119,8 @@ void registerMapClasses(const RubNode& node) {
 // the handset screens with every kind of transition, each frame timed on its own.
 void BM_LongestFrameDuringTransitions(benchmark::State& state) {
     platform::testing::Headless host(750, 1334, 60);
-    display::Metrics::appW = 750;
-    display::Metrics::appH = 1334;
+    appdata::AppData::appW = 750;
+    appdata::AppData::appH = 1334;
     std::string text = testMap();
     Trees trees(text);
     registerMapClasses(trees.map.child("rubriques"));

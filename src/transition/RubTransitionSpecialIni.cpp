@@ -1,7 +1,7 @@
 #include "src/transition/RubTransitionSpecialIni.h"
 
 #include "src/tirvel/appManager/AppManager.h"
-#include "src/tirvel/display/Metrics.h"
+#include "src/appdata/AppData.h"
 #include "src/tirvel/display/RubTransitionEvent.h"
 
 namespace transition {
@@ -16,7 +16,7 @@ void RubTransitionSpecialIni::doOpen() {
 
 void RubTransitionSpecialIni::doClose() {
     send(RubTransitionEvent::ON_GONEXTRQT);
-    start(-tirvel::display::Metrics::appW, RubTransitionEvent::ON_CLOSEFINISHED);
+    start(-appdata::AppData::appW, RubTransitionEvent::ON_CLOSEFINISHED);
 }
 
 void RubTransitionSpecialIni::start(double toX, const char* endNotice) {

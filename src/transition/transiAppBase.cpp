@@ -1,11 +1,11 @@
 #include "src/transition/transiAppBase.h"
 
-#include "src/tirvel/display/Metrics.h"
+#include "src/appdata/AppData.h"
 
 namespace transition {
 
 double transiAppBase::distance() const {
-    return tirvel::display::Metrics::appW;
+    return appdata::AppData::appW;
 }
 
 }  // namespace transition

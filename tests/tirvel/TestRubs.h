@@ -12,7 +12,7 @@
 #include "platform/testing/Headless.h"
 #include "src/tirvel/appManager/AppManager.h"
 #include "src/tirvel/display/ClassRegistry.h"
-#include "src/tirvel/display/Metrics.h"
+#include "src/appdata/AppData.h"
 #include "src/tirvel/display/RubManager.h"
 #include "src/tirvel/display/rubTransition/RubTransitionDefault.h"
 #include "src/transition/Transitions.h"
@@ -148,8 +148,8 @@ inline RubNode loadScreenMap() {
 struct Navigation {
     explicit Navigation(double fps = 10, RubNode map = {})
         : host(320, 480, fps), map(map.empty() ? loadScreenMap() : map) {
-        display::Metrics::appW = 320;
-        display::Metrics::appH = 480;
+        appdata::AppData::appW = 320;
+        appdata::AppData::appH = 480;
         AppManager::transiBack = false;
         journal().clear();
         showHooks().clear();

@@ -38,8 +38,8 @@ class Transitions : public ::testing::Test {
     Notices notices;
 
     void SetUp() override {
-        display::Metrics::appW = 300;
-        display::Metrics::appH = 500;
+        appdata::AppData::appW = 300;
+        appdata::AppData::appH = 500;
         AppManager::transiBack = false;
         host.stage().addChild(screen);
     }

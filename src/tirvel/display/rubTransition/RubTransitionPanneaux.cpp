@@ -1,17 +1,17 @@
 #include "src/tirvel/display/rubTransition/RubTransitionPanneaux.h"
 
 #include "platform/display/Stage.h"
-#include "src/tirvel/display/Metrics.h"
+#include "src/appdata/AppData.h"
 
 namespace tirvel::display::rubTransition {
 
 double RubTransitionPanneaux::distance() const {
-    return Metrics::appW;
+    return appdata::AppData::appW;
 }
 
 void RubTransitionPanneaux::slideStarting() {
-    double w = Metrics::appW;
-    double h = Metrics::appH;
+    double w = appdata::AppData::appW;
+    double h = appdata::AppData::appH;
     if (const platform::Stage* stage = screen().stage()) {
         w = stage->stageWidth();
         h = stage->stageHeight();
