@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                     -300},
         ReleaseCase{"FlickBeyondLatencyGlidesAndIsWithheld", 600, 2000, 0, false, 400, up100, 700, true,
                     false, -300},
+        ReleaseCase{"FlickOfExactlyTheLatencyIsATap", 600, 2000, 0, false, 400, up100, 600, true, true, -300},
+        ReleaseCase{
+            "DragOfExactly20PxIsATap", 0, 2000, 0, false, 400, {390, 380, 380}, 300, false, true, -20},
+        ReleaseCase{"DragOf21PxIsWithheld", 0, 2000, 0, false, 400, {390, 379, 379}, 300, false, false, -21},
         ReleaseCase{"LongDragBackWithin20PxIsATap",
                     0,
                     2000,
