@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "hosts/demo/DrawingDemo.h"
+#include "hosts/demo/UiDemoPage.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/core/TraceLog.h"
@@ -187,6 +188,7 @@ void buildDemoStage(platform::Platform& platform) {
     addMovingBall(stage, w, 900);
     addMedia(stage, w, 960);
     addDrawingDemo(platform);
+    addUiDemoPage(stage);
 }
 
 }  // namespace hosts

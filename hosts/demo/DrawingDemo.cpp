@@ -279,7 +279,8 @@ void addDrawingDemo(platform::Platform& platform) {
         return;
     }
     page->setVisible(false);
-    auto open = button("Dessin", w - 170, 30);
+    // Below the header, clear of the toolkit page's button in it.
+    auto open = button("Dessin", w - 170, 122);
     DrawingPage* raw = page.get();
     open->addEventListener(MouseEvent::CLICK, [raw](Event&) { raw->setVisible(true); });
     stage.addChild(open);
