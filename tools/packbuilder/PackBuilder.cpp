@@ -8,6 +8,7 @@
 #include "platform/sqlite/SqlConnection.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
+#include "src/appdata/AppData.h"
 #include "src/appdata/PackFolder.h"
 #include "src/data/DataFixe.h"
 #include "src/qcmdata/Diapo.h"
@@ -48,7 +49,7 @@ Result<std::uint64_t> checkedSize(const std::string& path, std::uint64_t limit, 
     return size;
 }
 
-// Every code of a comma list must be one the engine can name.
+// Every code of a slide's comma list must be one the engine can name (oral codes included).
 Status checkThemeCodes(const std::string& codes, const std::string& where) {
     std::size_t start = 0;
     while (true) {
@@ -187,9 +188,11 @@ Result<PackBuilder::Report> PackBuilder::buildSerie(const std::string& folder, c
     if (!serie) {
         return refused("bad-serie", xmlPath + ": " + serie.error().describe());
     }
+    // The themes of `info` are plain theme codes, an oral series' included.
+    const std::vector<std::string>& codes = appdata::AppData::themeCodeBaseSerie;
     for (const std::string& code : serie->themes()) {
-        if (Status known = checkThemeCodes(code, xmlPath + ", info"); !known) {
-            return known.error();
+        if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
+            return refused("bad-serie", xmlPath + ", info: \"" + code + "\" is not a theme code");
         }
     }
     const std::string packId = packIdOf(output);
