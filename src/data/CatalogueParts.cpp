@@ -18,7 +18,9 @@ std::vector<std::string> idsOfPart(std::size_t part) {
     };
     auto traps = [&](int first, int last) {
         for (int id = first; id <= last; ++id) {
-            ids.push_back("p" + std::to_string(id));
+            std::string trap = "p";
+            trap += std::to_string(id);
+            ids.push_back(std::move(trap));
         }
     };
     switch (part) {

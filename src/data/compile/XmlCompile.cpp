@@ -18,6 +18,8 @@
 namespace {
 
 constexpr std::string_view kDelimiter = "roadcodexml";
+// What ends a literal opened with R"roadcodexml(.
+constexpr std::string_view kLiteralEnd = ")roadcodexml\"";
 
 struct Input {
     std::string name;
@@ -72,7 +74,8 @@ std::string source(const std::vector<Input>& inputs) {
         out +=
             "constexpr std::string_view kText" + std::to_string(i) + " = R\"" + std::string(kDelimiter) + "(";
         out += inputs[i].text;
-        out += ")" + std::string(kDelimiter) + "\";\n\n";
+        out += kLiteralEnd;
+        out += ";\n\n";
     }
     out += "struct Entry {\n    std::string_view name;\n    std::string_view text;\n};\n\n";
     out += "constexpr Entry kEntries[] = {\n";
@@ -134,7 +137,7 @@ int main(int argc, char** argv) {
             std::cerr << input.path << ": " << parsed.error().describe() << "\n";
             return 1;
         }
-        if (input.text.find(")" + std::string(kDelimiter) + "\"") != std::string::npos) {
+        if (input.text.find(kLiteralEnd) != std::string::npos) {
             std::cerr << input.path << ": holds the text that ends the generated literal\n";
             return 1;
         }
