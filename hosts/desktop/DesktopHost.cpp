@@ -48,6 +48,13 @@ bool DesktopHost::open() {
         platform::trace(std::string("desktop: no display: ") + SDL_GetError());
         return false;
     }
+    // Without a window system SDL may still start a console or off-screen driver, whose
+    // window nobody would see.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "x11" && driver != "wayland" && driver != "windows" && driver != "cocoa") {
+        platform::trace("desktop: no window system (video driver \"" + driver + "\")");
+        return false;
+    }
     _wakeEvent = SDL_RegisterEvents(1);
     uint32_t wake = _wakeEvent;
     _platform.loop().setWakeHook([wake] {
@@ -85,6 +92,7 @@ void DesktopHost::fitWindow() {
     double sy = static_cast<double>(usable.h - kWindowMargin) / std::max(1, h);
     _scale = std::min({1.0, sx, sy});
     SDL_SetWindowSize(_window, static_cast<int>(std::lround(w * _scale)), static_cast<int>(std::lround(h * _scale)));
+    SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 int DesktopHost::run() {
@@ -203,9 +211,6 @@ void DesktopHost::handleKey(const void* sdlEvent) {
             app.hardwareKeyDown(platform::Keyboard::BACK);
         }
         return;
-    }
-    if (k == SDLK_BACKSPACE && _hooks.deleteBackward) {
-        _hooks.deleteBackward();
     }
     std::optional<KeyPress> key;
     if (k == SDLK_RETURN || k == SDLK_KP_ENTER) key = keyNamed("enter");

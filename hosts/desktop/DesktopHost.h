@@ -35,7 +35,6 @@ public:
         std::function<Frame()> render;
         std::function<bool(const std::string& path)> screenshot;
         std::function<void(const std::string& text)> typeText;
-        std::function<void()> deleteBackward;
     };
 
     DesktopHost(platform::Platform& platform, platform::DeviceProfile profile, Hooks hooks);

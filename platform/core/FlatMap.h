@@ -61,11 +61,24 @@ private:
             return 0;
         }
         for (size_t i = 0; i < _hashes.size(); ++i) {
-            if (_hashes[i] == h && _items[i].first == key) {
+            if (_hashes[i] == h && sameText(_items[i].first, key)) {
                 return static_cast<std::ptrdiff_t>(i);
             }
         }
         return static_cast<std::ptrdiff_t>(_items.size());
+    }
+
+    // Event types are short: a plain loop beats a call to memcmp.
+    static bool sameText(const std::string& a, std::string_view b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < b.size(); ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
     }
 
     std::vector<Item> _items;

@@ -1,6 +1,7 @@
 #include "platform/display/Stage.h"
 
 #include "platform/core/EventLoop.h"
+#include "platform/display/FocusEvent.h"
 #include "platform/display/FullScreenEvent.h"
 #include "platform/display/StageOrientationEvent.h"
 #include "platform/input/PointerInput.h"
@@ -98,7 +99,21 @@ void Stage::setQuality(StageQuality q) {
     }
 }
 
-void Stage::setFocus(const DisplayObjectPtr& object) { _focus = object; }
+void Stage::setFocus(const DisplayObjectPtr& object) {
+    DisplayObjectPtr old = _focus.lock();
+    if (old == object) {
+        return;
+    }
+    _focus = object;
+    if (old) {
+        FocusEvent out(FocusEvent::FOCUS_OUT, object);
+        old->dispatchEvent(out);
+    }
+    if (object && _focus.lock() == object) {
+        FocusEvent in(FocusEvent::FOCUS_IN, old);
+        object->dispatchEvent(in);
+    }
+}
 
 void Stage::noteChanged(DisplayObject* object) {
     _needsRender = true;

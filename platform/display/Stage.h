@@ -62,7 +62,8 @@ public:
     const std::string& scaleMode() const { return _scaleMode; }
     void setScaleMode(std::string mode) { _scaleMode = std::move(mode); }
 
-    // The object that receives key events; null means the stage itself.
+    // The object that receives key events; null means the stage itself. Moving the focus sends
+    // "focusOut" to the object that had it, then "focusIn" to the new one.
     DisplayObjectPtr focus() const { return _focus.lock(); }
     void setFocus(const DisplayObjectPtr& object);
 

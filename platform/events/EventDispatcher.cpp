@@ -93,6 +93,9 @@ ListenerId EventDispatcher::addKeyed(const std::string& type, std::string key, H
     // Keep the list sorted by priority, highest first; a newcomer goes after its equals.
     auto at = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e->priority < entry->priority; });
     ListenerId id = entry->id;
+    if (options.useCapture) {
+        ++_captureCount;
+    }
     list.insert(at, Slot{options.useCapture, std::move(entry)});
     if (wasEmpty) {
         listenersChanged(type, true);
@@ -100,8 +103,17 @@ ListenerId EventDispatcher::addKeyed(const std::string& type, std::string key, H
     return id;
 }
 
+void EventDispatcher::markRemoved(Entry& entry) {
+    if (!entry.removed) {
+        entry.removed = true;
+        if (entry.useCapture) {
+            --_captureCount;
+        }
+    }
+}
+
 void EventDispatcher::eraseEntry(const std::string& type, EntryList& list, size_t index) {
-    list[index]->removed = true;
+    markRemoved(*list[index].entry);
     if (_dispatching > 0) {
         _needsCompaction = true;
         bool anyLeft = std::any_of(list.begin(), list.end(), [](const auto& e) { return !e->removed; });
@@ -155,7 +167,7 @@ void EventDispatcher::removeEventListenersOf(const void* owner) {
     for (auto& [type, list] : _listeners) {
         for (auto& entry : list) {
             if (entry->owner == owner) {
-                entry->removed = true;
+                markRemoved(*entry.entry);
             }
         }
         if (_dispatching == 0) {
@@ -187,7 +199,7 @@ void EventDispatcher::removeAllEventListeners() {
     std::vector<std::string> types;
     for (auto& [type, list] : _listeners) {
         for (auto& entry : list) {
-            entry->removed = true;
+            markRemoved(*entry.entry);
         }
         types.push_back(type);
     }
@@ -218,20 +230,11 @@ bool EventDispatcher::willTrigger(std::string_view type) const {
     return false;
 }
 
-void EventDispatcher::callListener(Entry& entry, Event& event) {
-    std::shared_ptr<Object> pinned;
-    if (entry.hasLife) {
-        if (entry.life.expired()) {
-            return;
-        }
-        if (entry.pinTarget) {
-            pinned = entry.pinTarget->pin();
-        }
-    }
-    // Entries are never freed while their dispatcher is dispatching, so the handler stays valid
-    // even if the listener removes itself.
+namespace {
+
+void runHandler(const EventDispatcher::Handler& handler, Event& event) {
     try {
-        entry.handler(event);
+        handler(event);
     } catch (const std::exception& e) {
         trace("error: exception in a listener for \"" + event.type() + "\": " + e.what());
     } catch (...) {
@@ -239,15 +242,33 @@ void EventDispatcher::callListener(Entry& entry, Event& event) {
     }
 }
 
+}  // namespace
+
+void EventDispatcher::callListener(Entry& entry, Event& event) {
+    // Entries are never freed while their dispatcher is dispatching, so the handler stays valid
+    // even if the listener removes itself.
+    if (!entry.hasLife) {
+        runHandler(entry.handler, event);
+        return;
+    }
+    if (entry.life.expired()) {
+        return;
+    }
+    // The owner stays alive for the length of its own call.
+    std::shared_ptr<Object> pinned = entry.pinTarget ? entry.pinTarget->pin() : nullptr;
+    runHandler(entry.handler, event);
+}
+
 void EventDispatcher::invoke(Event& event, EventPhase phase) {
-    if (_listeners.empty()) {
+    bool capture = phase == EventPhase::Capturing;
+    // Most nodes of a path listen to nothing in the capture phase: skip them without a look-up.
+    if (_listeners.empty() || (capture && _captureCount == 0)) {
         return;
     }
     auto it = _listeners.find(event.type(), event.typeHash());
     if (it == _listeners.end()) {
         return;
     }
-    bool capture = phase == EventPhase::Capturing;
     // The list as it stands now: later additions wait for the next dispatch.
     InlineVector<Entry*, 16> snapshot;
     for (const auto& slot : it->second) {

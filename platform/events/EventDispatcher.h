@@ -152,6 +152,7 @@ private:
     void removeKeyed(const std::string& type, const void* owner, const std::string& key, bool useCapture);
     void eraseEntry(const std::string& type, EntryList& list, size_t index);
     void compact();
+    void markRemoved(Entry& entry);
     void invoke(Event& event, EventPhase phase);
     static void callListener(Entry& entry, Event& event);
 
@@ -159,6 +160,8 @@ private:
     // While this dispatcher runs listeners, removed entries stay in place (marked) and are
     // compacted afterwards, so the dispatch can walk plain pointers to them.
     int _dispatching = 0;
+    // Live capture listeners of any type.
+    uint32_t _captureCount = 0;
     bool _needsCompaction = false;
     static uint64_t _nextId;
 };

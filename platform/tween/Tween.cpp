@@ -124,6 +124,7 @@ void Tween::stop() { deactivate(); }
 
 void Tween::finish() {
     auto keep = shared_from_this();
+    auto target = _target.lock();
     _direction = 1;
     _progress = 1;
     _delayLeft = 0;
@@ -166,7 +167,10 @@ void Tween::apply() {
 
 void Tween::step(int64_t nowMicros) {
     auto keep = shared_from_this();
-    if (_target.expired() || !drivesAnything()) {
+    // The target stays alive until the end callbacks have run, even if this tween held the last
+    // reference to it.
+    auto target = _target.lock();
+    if (!target || !drivesAnything()) {
         deactivate();
         return;
     }
@@ -212,6 +216,16 @@ void TweenEngine::add(const TweenPtr& tween) { _active.push_back(tween); }
 
 void TweenEngine::remove(const Tween* tween) {
     std::erase_if(_active, [tween](const TweenPtr& t) { return t.get() == tween; });
+}
+
+void TweenEngine::clear() {
+    // Stopping each tween releases the target it holds, so nothing it kept alive leaks.
+    std::vector<TweenPtr> all = std::move(_active);
+    _active.clear();
+    for (const auto& tween : all) {
+        tween->_active = false;
+        tween->_hold.reset();
+    }
 }
 
 void TweenEngine::step(int64_t nowMicros) {

@@ -122,7 +122,8 @@ public:
     void stopAllOf(const DisplayObject* target);
     std::vector<TweenPtr> tweensOf(const DisplayObject* target) const;
     size_t activeCount() const { return _active.size(); }
-    void clear() { _active.clear(); }
+    // Stops every tween at once, without callbacks.
+    void clear();
 
 private:
     friend class Tween;

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "platform/testing/EventRecorder.h"
+#include "src/qcmdata/User.h"
 #include "tests/appdata/ProfileStorage.h"
 
 namespace appdata {
@@ -362,6 +363,25 @@ TEST_F(PushStatsTest, RecordsSurviveARestart) {
     restart();
     EXPECT_TRUE(user().obPerso.strictEquals(perso));
     EXPECT_TRUE(user().obStats.strictEquals(stats));
+}
+
+// The main road: the recorder's own record goes to the recording, and the run goes on with the
+// prefixed codes that the file holds.
+TEST_F(PushStatsTest, TheRecordersRecordIsStoredAndPrefixedInPlace) {
+    qcmdata::User recorder("Lou");
+    for (int question = 1; question <= 3; ++question) {
+        recorder.pushStats(question, "idDiapoInterne", "o" + std::to_string(question));
+        recorder.pushStats(question, "themecode", question == 2 ? "oM" : "M");
+        recorder.pushStats(question, "reponseCorrecte", question != 3);
+        recorder.pushStats(question, "badEcouteQ", Value::array({Value("son"), Value(0), Value(9000)}));
+    }
+    ASSERT_TRUE(user().pushStats(recorder.getStatsToSend(), "oral", 10001).ok());
+    EXPECT_EQ(recorder.statistiques.get("1").get("themecode").asString(), "oM");
+    EXPECT_EQ(recorder.statistiques.get("2").get("themecode").asString(), "oM");
+    EXPECT_TRUE(record(answerFileOf(lastEntry())).strictEquals(recorder.statistiques));
+    EXPECT_EQ(lastEntry().get("fautes").asInt(), recorder.nbFautes());
+    EXPECT_EQ(user().obStats.get("comportement").get("nbb").asInt(), 3);
+    EXPECT_EQ(lastEntry().get("intitule").asString(), "Oral n° 1");
 }
 
 }  // namespace

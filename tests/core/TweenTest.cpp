@@ -139,6 +139,31 @@ TEST_F(Tweens, ATweenKeepsItsTargetAliveUntilItEnds) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(Tweens, TheTargetOutlivesTheEndCallbackOfItsLastOwner) {
+    std::weak_ptr<Sprite> weak = screen;
+    double seenX = -1;
+    TweenOptions o;
+    o.onComplete = [&] {
+        auto target = weak.lock();
+        ASSERT_TRUE(target);
+        seenX = target->x();
+    };
+    Tween::to(screen, "x", 10, 0.2, o);
+    screen.reset();
+    host.advance(500);
+    EXPECT_EQ(seenX, 10);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(Tweens, ClearingTheEngineReleasesWhatRunningTweensHeld) {
+    std::weak_ptr<Sprite> weak = screen;
+    auto tween = Tween::to(screen, "x", 10, 5);
+    screen.reset();
+    TweenEngine::instance().clear();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_FALSE(tween->isPlaying());
+}
+
 TEST_F(Tweens, ACallbackMayStartAnotherTweenOnTheSameProperty) {
     TweenOptions o;
     o.onComplete = [this] { Tween::to(screen, "x", 0, 0.2); };

@@ -1,0 +1,65 @@
+#include "hosts/common/HeadlessRun.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "hosts/common/ScriptRunner.h"
+#include "platform/core/TraceLog.h"
+#include "platform/text/TextField.h"
+
+namespace hosts {
+
+int runHeadless(platform::Platform& platform, platform::Renderer& renderer, const HostOptions& options) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.outDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "headless: cannot create %s: %s\n", options.outDir.c_str(), ec.message().c_str());
+        return 2;
+    }
+    platform::TraceLog::setFile(options.outDir + "/trace.log");
+
+    std::string text = defaultScript();
+    if (!options.scriptPath.empty()) {
+        std::ifstream in(options.scriptPath);
+        if (!in) {
+            std::fprintf(stderr, "headless: cannot read %s\n", options.scriptPath.c_str());
+            return 2;
+        }
+        std::stringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    auto steps = parseScript(text);
+    if (!steps.ok()) {
+        std::fprintf(stderr, "headless: %s\n", steps.error().message.c_str());
+        return 2;
+    }
+
+    std::vector<std::string> written;
+    ScriptRunner::Hooks hooks;
+    hooks.screenshot = [&](const std::string& name) {
+        renderer.render(platform.stage());
+        std::string path = options.outDir + "/" + name + ".png";
+        auto status = renderer.writePng(path);
+        if (status.ok()) {
+            written.push_back(path);
+        }
+        return status.ok();
+    };
+    hooks.typeText = [&](const std::string& typed) { platform::TextField::sendTextInput(platform.stage(), typed); };
+    ScriptRunner runner(platform, hooks);
+    auto status = runner.run(*steps);
+    for (const auto& path : written) {
+        std::printf("wrote %s\n", path.c_str());
+    }
+    std::printf("trace log: %s/trace.log\n", options.outDir.c_str());
+    if (!status.ok()) {
+        std::fprintf(stderr, "headless: %s\n", status.error().message.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace hosts

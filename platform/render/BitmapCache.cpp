@@ -1,0 +1,84 @@
+#include "platform/render/BitmapCache.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/render/GraphicsPainter.h"
+
+namespace platform {
+
+BitmapCache::~BitmapCache() {
+    for (auto& [object, entry] : _entries) {
+        release(entry);
+    }
+}
+
+void BitmapCache::release(Entry& entry) {
+    if (entry.surface) {
+        cairo_surface_destroy(entry.surface);
+        entry.surface = nullptr;
+    }
+    entry.valid = false;
+}
+
+BitmapCache::Entry& BitmapCache::entry(const DisplayObject& object) {
+    Entry& e = _entries[&object];
+    // The address may belong to a new object by now.
+    std::weak_ptr<void> token = object.lifeToken();
+    if (e.owner.owner_before(token) || token.owner_before(e.owner)) {
+        release(e);
+        e.owner = token;
+    }
+    return e;
+}
+
+void BitmapCache::invalidate(const DisplayObject* object) {
+    auto it = _entries.find(object);
+    if (it != _entries.end()) {
+        it->second.valid = false;
+    }
+}
+
+void BitmapCache::invalidateAll() {
+    for (auto& [object, entry] : _entries) {
+        entry.valid = false;
+    }
+}
+
+uint64_t BitmapCache::contentKey(const DisplayObject& object) {
+    uint64_t key = 0;
+    if (const Graphics* g = object.graphicsOrNull()) {
+        key = GraphicsPainter::fingerprint(*g);
+    }
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        for (const auto& child : container->children()) {
+            key = (key ^ reinterpret_cast<uintptr_t>(child.get())) * 1099511628211ull;
+        }
+    }
+    return key;
+}
+
+void BitmapCache::sweep() {
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        // The key may be looked at only while its owner lives.
+        if (it->second.owner.expired() || !it->first->cacheAsBitmap()) {
+            release(it->second);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool BitmapCache::reusable(const Matrix& drawn, const Matrix& now) {
+    if (drawn.a != now.a || drawn.b != now.b || drawn.c != now.c || drawn.d != now.d) {
+        return false;
+    }
+    double dx = now.tx - drawn.tx, dy = now.ty - drawn.ty;
+    return dx == std::round(dx) && dy == std::round(dy);
+}
+
+}  // namespace platform

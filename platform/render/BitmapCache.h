@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "platform/geom/Matrix.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform {
+
+class DisplayObject;
+
+// The pictures of objects drawn with cacheAsBitmap, in device pixels. A picture is kept while
+// the object's subtree is unchanged and its transform differs from the one it was drawn with
+// only by whole pixels of translation. Changes below the object invalidate the picture through
+// invalidate(); changes of the object's own drawing or children show in its content key.
+class BitmapCache {
+  public:
+    struct Entry {
+        cairo_surface_t* surface = nullptr;
+        // The transform the picture was drawn with.
+        Matrix matrix;
+        // What the object itself held when drawn: its drawing and its children.
+        uint64_t contentKey = 0;
+        bool valid = false;
+        std::weak_ptr<void> owner;
+    };
+
+    BitmapCache() = default;
+    BitmapCache(const BitmapCache&) = delete;
+    BitmapCache& operator=(const BitmapCache&) = delete;
+    ~BitmapCache();
+
+    Entry& entry(const DisplayObject& object);
+    // The object's picture, if any, is drawn again next time.
+    void invalidate(const DisplayObject* object);
+    void invalidateAll();
+    // Frees the pictures of objects that are gone or no longer cached.
+    void sweep();
+    size_t size() const { return _entries.size(); }
+
+    // A value that changes with the object's own drawing and with its list of children.
+    static uint64_t contentKey(const DisplayObject& object);
+    // Whether a picture drawn under `drawn` can be reused under `now`.
+    static bool reusable(const Matrix& drawn, const Matrix& now);
+    static void release(Entry& entry);
+
+  private:
+    std::unordered_map<const DisplayObject*, Entry> _entries;
+};
+
+}  // namespace platform

@@ -1,0 +1,330 @@
+#include "platform/render/TreePainter.h"
+
+#include <cmath>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/render/BitmapCache.h"
+#include "platform/render/GraphicsPainter.h"
+#include "platform/render/PixelOps.h"
+
+namespace platform {
+namespace {
+
+// Cached pictures larger than this are not kept; the object is drawn directly instead.
+constexpr double kMaxCachePixels = 4096.0 * 4096.0;
+constexpr double kMaxCacheSide = 8192.0;
+
+ColorTransform lookOf(const DisplayObject& node) {
+    ColorTransform ct = node.colorTransform();
+    ct.alphaMultiplier *= node.alpha();
+    return ct;
+}
+
+bool fullyTransparent(const ColorTransform& ct) {
+    return ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0;
+}
+
+bool onlyAlpha(const ColorTransform& ct) {
+    ColorTransform rest = ct;
+    rest.alphaMultiplier = 1;
+    return rest.isIdentity() && ct.alphaMultiplier <= 1;
+}
+
+Rectangle grown(const Rectangle& r, double by) {
+    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+// Whole device pixels covering r.
+Rectangle roundedOut(const Rectangle& r) {
+    double l = std::floor(r.x), t = std::floor(r.y);
+    return {l, t, std::ceil(r.right()) - l, std::ceil(r.bottom()) - t};
+}
+
+const DisplayObjectContainer* asContainer(const DisplayObject& node) {
+    return dynamic_cast<const DisplayObjectContainer*>(&node);
+}
+
+// A shape with nothing but its own vector drawing takes a colour transform on its colours.
+bool takesTransformDirectly(const DisplayObject& node) {
+    if (node.cacheAsBitmap() || node.mask()) {
+        return false;
+    }
+    const Graphics* g = nullptr;
+    if (const auto* shape = dynamic_cast<const Shape*>(&node)) {
+        g = &shape->graphics();
+    } else if (const auto* sprite = dynamic_cast<const Sprite*>(&node);
+               sprite && sprite->numChildren() == 0) {
+        g = &sprite->graphics();
+    }
+    return g && GraphicsPainter::takesColorTransform(*g);
+}
+
+}  // namespace
+
+TreePainter::TreePainter(cairo_t* cr, StageQuality quality) : _cr(cr), _ctx(cr, quality) {}
+
+bool TreePainter::isDrawn(const DisplayObject& node) {
+    return node.visible() && !node.isMask() && !fullyTransparent(lookOf(node));
+}
+
+Rectangle TreePainter::contentBounds(const DisplayObject& node, const Matrix& content,
+                                     const Matrix& worldToDevice, BoundsMap* record) {
+    BoundsBuilder b;
+    Rectangle own = node.contentBounds();
+    if (own.width > 0 || own.height > 0) {
+        GraphicsPainter::Slack slack;
+        if (const Graphics* g = node.graphicsOrNull()) {
+            slack = GraphicsPainter::strokeSlack(*g);
+        }
+        b.add(grown(content.apply(grown(own, slack.local)), slack.device + 1));
+    }
+    if (const auto* container = asContainer(node)) {
+        for (const auto& child : container->children()) {
+            if (!isDrawn(*child)) {
+                continue;
+            }
+            Rectangle r = subtreeBounds(*child, content * child->matrix(), worldToDevice, record);
+            if (!r.isEmpty()) {
+                b.add(r);
+            }
+        }
+    }
+    return b.rect();
+}
+
+Rectangle TreePainter::subtreeBounds(const DisplayObject& node, const Matrix& toDevice,
+                                     const Matrix& worldToDevice, BoundsMap* record) {
+    Rectangle r;
+    if (drawableMatrix(toDevice)) {
+        Matrix content = toDevice;
+        const auto& scroll = node.scrollRect();
+        if (scroll) {
+            content = toDevice * Matrix::translation(-scroll->x, -scroll->y);
+        }
+        r = contentBounds(node, content, worldToDevice, record);
+        if (scroll) {
+            r = r.intersected(grown(toDevice.apply(Rectangle{0, 0, scroll->width, scroll->height}), 1));
+        }
+        if (const auto& mask = node.mask()) {
+            Matrix maskMatrix = worldToDevice * mask->concatenatedMatrix();
+            Rectangle m = drawableMatrix(maskMatrix)
+                              ? contentBounds(*mask, maskMatrix, worldToDevice, nullptr)
+                              : Rectangle{};
+            r = r.intersected(m);
+        }
+    }
+    if (record) {
+        (*record)[&node] = r;
+    }
+    return r;
+}
+
+const Rectangle* TreePainter::knownBounds(const DisplayObject& node) const {
+    if (!_bounds || _ctx.maskMode()) {
+        return nullptr;
+    }
+    auto it = _bounds->find(&node);
+    return it == _bounds->end() ? nullptr : &it->second;
+}
+
+void TreePainter::paintNode(const DisplayObject& node, const Matrix& parentToDevice) {
+    if (!node.visible() || node.isMask()) {
+        return;
+    }
+    paintLook(node, parentToDevice * node.matrix(), lookOf(node));
+}
+
+void TreePainter::paintContentOnly(const DisplayObject& node, const Matrix& toDevice,
+                                   const ColorTransform& ct) {
+    if (!drawableMatrix(toDevice) || fullyTransparent(ct)) {
+        return;
+    }
+    cairo_save(_cr);
+    cairo_identity_matrix(_cr);
+    bool grouped = !ct.isIdentity();
+    if (grouped) {
+        cairo_push_group(_cr);
+    }
+    paintOwnAndChildren(node, toDevice);
+    if (grouped) {
+        composite(cairo_pop_group(_cr), ct);
+    }
+    cairo_restore(_cr);
+}
+
+void TreePainter::paintLook(const DisplayObject& node, const Matrix& m, const ColorTransform& ct) {
+    if (!drawableMatrix(m)) {
+        return;
+    }
+    bool maskMode = _ctx.maskMode();
+    if (!maskMode && fullyTransparent(ct)) {
+        return;
+    }
+    const Rectangle* bounds = knownBounds(node);
+    if (bounds) {
+        if (bounds->isEmpty()) {
+            return;
+        }
+        Rectangle r = roundedOut(*bounds);
+        cairo_rectangle_int_t box{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                                  static_cast<int>(r.height)};
+        if (_damage && cairo_region_contains_rectangle(_damage, &box) == CAIRO_REGION_OVERLAP_OUT) {
+            return;
+        }
+    }
+    bool masked = node.mask() && !maskMode;
+    bool transformed = !maskMode && !ct.isIdentity();
+    bool direct = transformed && takesTransformDirectly(node);
+    bool grouped = transformed && !direct;
+
+    cairo_save(_cr);
+    cairo_identity_matrix(_cr);
+    if (bounds && (masked || grouped)) {
+        // Keeps the offscreen layers no larger than the object.
+        Rectangle r = roundedOut(*bounds);
+        cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
+        cairo_clip(_cr);
+    }
+    if (masked) {
+        cairo_push_group(_cr);
+    }
+    if (grouped) {
+        cairo_push_group(_cr);
+    }
+    ColorTransform outer = _ctx.colorTransform();
+    if (direct) {
+        _ctx.setColorTransform(outer.concat(ct));
+    } else if (grouped) {
+        _ctx.setColorTransform({});
+    }
+    paintBody(node, m);
+    _ctx.setColorTransform(outer);
+    cairo_identity_matrix(_cr);
+    if (grouped) {
+        composite(cairo_pop_group(_cr), ct);
+    }
+    if (masked) {
+        cairo_pattern_t* content = cairo_pop_group(_cr);
+        cairo_pattern_t* mask = renderMask(*node.mask());
+        cairo_set_source(_cr, content);
+        cairo_mask(_cr, mask);
+        cairo_pattern_destroy(mask);
+        cairo_pattern_destroy(content);
+    }
+    cairo_restore(_cr);
+}
+
+void TreePainter::paintBody(const DisplayObject& node, const Matrix& m) {
+    const auto& scroll = node.scrollRect();
+    Matrix content = m;
+    if (scroll) {
+        cairo_save(_cr);
+        _ctx.setMatrix(m);
+        cairo_new_path(_cr);
+        cairo_rectangle(_cr, 0, 0, scroll->width, scroll->height);
+        cairo_clip(_cr);
+        content = m * Matrix::translation(-scroll->x, -scroll->y);
+    }
+    if (!(node.cacheAsBitmap() && _cache && !_ctx.maskMode() && paintCached(node, content))) {
+        paintOwnAndChildren(node, content);
+    }
+    if (scroll) {
+        cairo_restore(_cr);
+    }
+}
+
+void TreePainter::paintOwnAndChildren(const DisplayObject& node, const Matrix& content) {
+    ++_objectsPainted;
+    if (const Graphics* g = node.graphicsOrNull(); g && !g->empty()) {
+        _ctx.setMatrix(content);
+        GraphicsPainter(_ctx).paint(*g);
+    }
+    _ctx.setMatrix(content);
+    cairo_new_path(_cr);
+    node.drawContent(_ctx);
+    if (const auto* container = asContainer(node)) {
+        for (const auto& child : container->children()) {
+            paintNode(*child, content);
+        }
+    }
+}
+
+bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content) {
+    BitmapCache::Entry& entry = _cache->entry(node);
+    uint64_t key = BitmapCache::contentKey(node);
+    if (!entry.valid || entry.contentKey != key || !BitmapCache::reusable(entry.matrix, content)) {
+        BitmapCache::release(entry);
+        Rectangle b = roundedOut(contentBounds(node, content, _worldToDevice, nullptr));
+        if (b.isEmpty()) {
+            return true;
+        }
+        if (b.width > kMaxCacheSide || b.height > kMaxCacheSide || b.width * b.height > kMaxCachePixels) {
+            return false;
+        }
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(b.width),
+                                                              static_cast<int>(b.height));
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return false;
+        }
+        cairo_surface_set_device_offset(surface, -b.x, -b.y);
+        cairo_t* cr = cairo_create(surface);
+        TreePainter inner(cr, _ctx.quality());
+        inner.setSmoothAll(_ctx.smoothAll());
+        inner.setWorldToDevice(_worldToDevice);
+        inner.setCache(_cache);
+        inner.paintOwnAndChildren(node, content);
+        cairo_destroy(cr);
+        // The inner painter may have added entries, so look the entry up again.
+        BitmapCache::Entry& fresh = _cache->entry(node);
+        fresh.surface = surface;
+        fresh.matrix = content;
+        fresh.contentKey = key;
+        fresh.valid = true;
+        _objectsPainted += inner.objectsPainted();
+        _cacheRenders += inner.cacheRenders() + 1;
+    }
+    BitmapCache::Entry& ready = _cache->entry(node);
+    cairo_save(_cr);
+    cairo_identity_matrix(_cr);
+    cairo_set_source_surface(_cr, ready.surface, std::round(content.tx - ready.matrix.tx),
+                             std::round(content.ty - ready.matrix.ty));
+    cairo_pattern_set_filter(cairo_get_source(_cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(_cr);
+    cairo_restore(_cr);
+    return true;
+}
+
+cairo_pattern_t* TreePainter::renderMask(const DisplayObject& mask) {
+    cairo_push_group_with_content(_cr, CAIRO_CONTENT_ALPHA);
+    Matrix m = _worldToDevice * mask.concatenatedMatrix();
+    if (drawableMatrix(m)) {
+        bool wasMask = _ctx.maskMode();
+        ColorTransform outer = _ctx.colorTransform();
+        _ctx.setMaskMode(true);
+        _ctx.setColorTransform({});
+        paintBody(mask, m);
+        _ctx.setMaskMode(wasMask);
+        _ctx.setColorTransform(outer);
+    }
+    cairo_identity_matrix(_cr);
+    return cairo_pop_group(_cr);
+}
+
+void TreePainter::composite(cairo_pattern_t* group, const ColorTransform& ct) {
+    cairo_set_source(_cr, group);
+    if (onlyAlpha(ct)) {
+        cairo_paint_with_alpha(_cr, ct.alphaMultiplier);
+    } else {
+        cairo_surface_t* surface = nullptr;
+        if (cairo_pattern_get_surface(group, &surface) == CAIRO_STATUS_SUCCESS) {
+            applyColorTransform(surface, ct);
+        }
+        cairo_paint(_cr);
+    }
+    cairo_pattern_destroy(group);
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <unordered_map>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/render/RenderContext.h"
+
+namespace platform {
+
+class BitmapCache;
+
+// Device-pixel bounds of each drawn subtree, as the renderer measured them for a frame.
+using BoundsMap = std::unordered_map<const DisplayObject*, Rectangle>;
+
+// Paints display objects with Cairo: transforms, alpha, colour transforms, masks, scroll
+// rectangles and cached pictures. A container's alpha and colour transform apply to its
+// subtree composited as one layer; a lone shape takes them on its colours directly.
+class TreePainter {
+  public:
+    TreePainter(cairo_t* cr, StageQuality quality);
+
+    void setSmoothAll(bool on) { _ctx.setSmoothAll(on); }
+    // Maps stage coordinates to device pixels; masks are placed with it.
+    void setWorldToDevice(const Matrix& m) { _worldToDevice = m; }
+    // Subtrees whose bounds miss the damage are skipped.
+    void setCulling(const cairo_region_t* damage, const BoundsMap* bounds) {
+        _damage = damage;
+        _bounds = bounds;
+    }
+    void setCache(BitmapCache* cache) { _cache = cache; }
+
+    // Paints an object under its parent's transform, with its own look.
+    void paintNode(const DisplayObject& node, const Matrix& parentToDevice);
+    // Paints an object's content and children at a transform of the caller's, leaving out its
+    // own transform, alpha and colour transform; `ct` applies to the whole.
+    void paintContentOnly(const DisplayObject& node, const Matrix& toDevice, const ColorTransform& ct);
+
+    int objectsPainted() const { return _objectsPainted; }
+    int cacheRenders() const { return _cacheRenders; }
+
+    // Whether an object would be drawn at all as a child (visible, not a mask, not fully
+    // transparent).
+    static bool isDrawn(const DisplayObject& node);
+    // Device bounds of an object's drawing at `toDevice` (its own transform included), masks
+    // and scroll rectangles applied, with room for antialiasing. Records every subtree when
+    // `record` is given.
+    static Rectangle subtreeBounds(const DisplayObject& node, const Matrix& toDevice,
+                                   const Matrix& worldToDevice, BoundsMap* record);
+
+  private:
+    void paintLook(const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
+    void paintBody(const DisplayObject& node, const Matrix& m);
+    void paintOwnAndChildren(const DisplayObject& node, const Matrix& content);
+    bool paintCached(const DisplayObject& node, const Matrix& content);
+    cairo_pattern_t* renderMask(const DisplayObject& mask);
+    void composite(cairo_pattern_t* group, const ColorTransform& ct);
+    const Rectangle* knownBounds(const DisplayObject& node) const;
+
+    static Rectangle contentBounds(const DisplayObject& node, const Matrix& content,
+                                   const Matrix& worldToDevice, BoundsMap* record);
+
+    cairo_t* _cr;
+    RenderContext _ctx;
+    Matrix _worldToDevice;
+    const cairo_region_t* _damage = nullptr;
+    const BoundsMap* _bounds = nullptr;
+    BitmapCache* _cache = nullptr;
+    int _objectsPainted = 0;
+    int _cacheRenders = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RenderScene.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Snapshot.h"
+
+namespace platform {
+namespace {
+
+using testing::blue;
+using testing::green;
+using testing::rectShape;
+using testing::red;
+using testing::RenderScene;
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+TEST(Renderer, ContainerAlphaCompositesItsSubtreeAsOneLayer) {
+    RenderScene scene;
+    auto group = std::make_shared<Sprite>();
+    group->addChild(rectShape(0, 0, 20, 20, 0xFF0000));
+    group->addChild(rectShape(10, 10, 20, 20, 0xFF0000));
+    group->setAlpha(0.5);
+    scene.stage->addChild(group);
+    scene.render();
+    EXPECT_EQ(scene.pixel(15, 15), scene.pixel(5, 5)) << "the overlap is not darker";
+    EXPECT_NEAR(green(scene.pixel(5, 5)), 128, 2);
+    EXPECT_EQ(scene.pixel(35, 35), kWhite);
+}
+
+TEST(Renderer, ColorTransforms) {
+    struct Case {
+        const char* name;
+        bool onContainer;
+        std::function<ColorTransform()> make;
+        uint32_t inside;
+    };
+    auto tint = [] {
+        ColorTransform ct;
+        ct.setColor(0x00FF00);
+        return ct;
+    };
+    auto darken = [] {
+        ColorTransform ct;
+        ct.redOffset = ct.greenOffset = ct.blueOffset = -25;
+        return ct;
+    };
+    auto halfRed = [] {
+        ColorTransform ct;
+        ct.redMultiplier = 0.5;
+        return ct;
+    };
+    std::vector<Case> cases = {
+        {"tint on a shape", false, tint, 0x00FF00},
+        {"tint on a container", true, tint, 0x00FF00},
+        {"offsets on a shape", false, darken, 0xE6001B},
+        {"offsets on a container", true, darken, 0xE6001B},
+        {"multiplier on a shape", false, halfRed, 0x800034},
+        {"multiplier on a container", true, halfRed, 0x800034},
+    };
+    for (const Case& c : cases) {
+        RenderScene scene;
+        auto circle = std::make_shared<Shape>();
+        circle->graphics().beginFill(0xFF0034);
+        circle->graphics().drawCircle(20, 20, 15);
+        std::shared_ptr<DisplayObject> target = circle;
+        if (c.onContainer) {
+            auto box = std::make_shared<Sprite>();
+            box->addChild(circle);
+            target = box;
+        }
+        target->setColorTransform(c.make());
+        scene.stage->addChild(target);
+        scene.render();
+        EXPECT_EQ(scene.pixel(20, 20), c.inside) << c.name;
+        EXPECT_EQ(scene.pixel(1, 1), kWhite) << c.name << ": empty space keeps its colour";
+        if (c.make().redMultiplier == 0) {
+            // A tint keeps the coverage of antialiased edges: no trace of the old red there.
+            uint32_t edge = scene.pixel(20, 5);
+            EXPECT_NE(edge, kWhite) << c.name;
+            EXPECT_EQ(red(edge), blue(edge)) << c.name;
+        }
+    }
+}
+
+TEST(Renderer, MasksClipByTheirFilledAreaAndAreNotDrawn) {
+    for (bool maskOnStage : {true, false}) {
+        RenderScene scene;
+        auto content = rectShape(0, 0, 40, 40, 0xFF0000);
+        auto mask = std::make_shared<Shape>();
+        mask->graphics().beginFill(0x0000FF, 0.1);  // the mask's colour and alpha play no part
+        mask->graphics().drawCircle(0, 0, 10);
+        mask->setX(20);
+        mask->setY(20);
+        if (maskOnStage) {
+            scene.stage->addChild(mask);
+        }
+        scene.stage->addChild(content);
+        content->setMask(mask);
+        scene.render();
+        EXPECT_EQ(scene.pixel(20, 20), 0xFF0000u);
+        EXPECT_EQ(scene.pixel(2, 2), kWhite);
+        EXPECT_EQ(scene.pixel(20, 6), kWhite);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                ASSERT_EQ(blue(scene.pixel(x, y)), green(scene.pixel(x, y)))
+                    << "mask drawn at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(Renderer, ScrollRectClipsAndScrolls) {
+    RenderScene scene;
+    auto view = std::make_shared<Sprite>();
+    view->addChild(rectShape(10, 10, 10, 10, 0x0000FF));
+    view->setScrollRect(Rectangle{5, 5, 10, 10});
+    view->setX(20);
+    scene.stage->addChild(view);
+    scene.render();
+    EXPECT_EQ(scene.pixel(27, 7), 0x0000FFu) << "local 12,12 lands at 20 + 12 - 5";
+    EXPECT_EQ(scene.pixel(24, 4), kWhite);
+    EXPECT_EQ(scene.pixel(31, 7), kWhite) << "clipped at the rectangle's width";
+    EXPECT_NEAR(view->width(), 10, 1e-9);
+}
+
+TEST(Renderer, InvisibleAndTransparentObjectsAreNotDrawn) {
+    RenderScene scene;
+    auto hidden = rectShape(0, 0, 20, 20, 0xFF0000);
+    hidden->setVisible(false);
+    auto clear = rectShape(20, 0, 20, 20, 0xFF0000);
+    clear->setAlpha(0);
+    auto flat = rectShape(0, 20, 20, 20, 0xFF0000);
+    flat->setScaleY(0);
+    for (const auto& s : {hidden, clear, flat}) {
+        scene.stage->addChild(s);
+    }
+    scene.render();
+    for (int y = 0; y < 40; y += 3) {
+        for (int x = 0; x < 40; x += 3) {
+            ASSERT_EQ(scene.pixel(x, y), kWhite) << x << "," << y;
+        }
+    }
+}
+
+TEST(Renderer, NothingChangedDrawsNothing) {
+    RenderScene scene;
+    scene.stage->addChild(rectShape(0, 0, 10, 10, 0xFF0000));
+    EXPECT_TRUE(scene.render().drew);
+    RenderStats second = scene.render();
+    EXPECT_FALSE(second.drew);
+    EXPECT_EQ(second.objectsPainted, 0);
+    EXPECT_EQ(scene.renderer.framesSkipped(), 1);
+    EXPECT_EQ(scene.renderer.framesDrawn(), 1);
+
+    // A change nobody can see draws nothing either.
+    auto hidden = rectShape(0, 0, 10, 10, 0x00FF00);
+    hidden->setVisible(false);
+    scene.stage->addChild(hidden);
+    scene.render();
+    hidden->setX(5);
+    EXPECT_FALSE(scene.render().drew);
+}
+
+// Every incremental frame must match a frame drawn from nothing.
+TEST(Renderer, DamagedFramesMatchFullRedraws) {
+    RenderScene scene(120, 90);
+    auto a = rectShape(0, 0, 16, 16, 0xE74C3C);
+    a->setX(10);
+    a->setY(10);
+    auto group = std::make_shared<Sprite>();
+    group->addChild(rectShape(0, 0, 30, 20, 0x3498DB));
+    group->addChild(rectShape(15, 10, 30, 20, 0x2ECC71));
+    group->setX(50);
+    group->setY(5);
+    group->setAlpha(0.6);
+    auto masked = rectShape(0, 0, 40, 40, 0x9B59B6);
+    masked->setY(45);
+    auto mask = std::make_shared<Shape>();
+    mask->graphics().beginFill(0);
+    mask->graphics().drawCircle(20, 65, 12);
+    masked->setMask(mask);
+    auto cached = std::make_shared<Sprite>();
+    auto cachedChild = rectShape(0, 0, 20, 20, 0xF39C12);
+    cached->addChild(cachedChild);
+    cached->addChild(rectShape(5, 5, 10, 10, 0x34495E));
+    cached->setCacheAsBitmap(true);
+    cached->setX(70.25);
+    cached->setY(50);
+    auto pixels = BitmapData::create(6, 6, true, 0xFF1ABC9C).value();
+    auto bitmap = std::make_shared<Bitmap>(pixels);
+    bitmap->setX(100);
+    bitmap->setY(70);
+    for (const auto& child : std::vector<DisplayObjectPtr>{a, group, masked, mask, cached, bitmap}) {
+        scene.stage->addChild(child);
+    }
+    scene.render();
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool full;
+    };
+    std::vector<Step> steps = {
+        {"move a shape", [&] { a->setX(30); }, false},
+        {"recolour a shape",
+         [&] {
+             a->graphics().clear();
+             a->graphics().beginFill(0x1F1F1F);
+             a->graphics().drawRect(0, 0, 16, 16);
+         },
+         false},
+        {"fade a group", [&] { group->setAlpha(0.3); }, false},
+        {"move a child inside a group", [&] { group->getChildAt(1)->setY(-5); }, false},
+        {"move the mask", [&] { mask->setX(10); }, false},
+        {"change inside a cached picture", [&] { cachedChild->setAlpha(0.5); }, false},
+        {"move a cached picture", [&] { cached->setX(80.75); }, false},
+        {"write into a shown bitmap",
+         [&] {
+             pixels->fillRect({0, 0, 3, 3}, 0xFFFF0000);
+         },
+         false},
+        {"hide a shape", [&] { a->setVisible(false); }, false},
+        {"remove a group", [&] { scene.stage->removeChild(group); }, false},
+        {"add it back", [&] { scene.stage->addChildAt(group, 0); }, false},
+        {"tint a group",
+         [&] {
+             ColorTransform ct;
+             ct.setColor(0x123456);
+             group->setColorTransform(ct);
+         },
+         false},
+        {"change the quality", [&] { scene.stage->setQuality(StageQuality::Low); }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        RenderStats stats = scene.render();
+        EXPECT_TRUE(stats.drew) << step.name;
+        EXPECT_EQ(stats.fullRedraw, step.full) << step.name;
+        auto fresh = Renderer::renderObject(*scene.stage, 120, 90, {}, kWhite, scene.stage->quality());
+        EXPECT_LE(testing::largestDifference(*fresh, *scene.renderer.image()), 1) << step.name;
+    }
+}
+
+TEST(Renderer, DamageCoversOnlyWhatChanged) {
+    RenderScene scene(200, 200);
+    auto a = rectShape(0, 0, 10, 10, 0xFF0000);
+    scene.stage->addChild(a);
+    scene.stage->addChild(rectShape(100, 100, 50, 50, 0x00FF00));
+    scene.render();
+    a->setX(20);
+    RenderStats stats = scene.render();
+    EXPECT_FALSE(stats.fullRedraw);
+    EXPECT_LE(stats.damage.right(), 34);
+    EXPECT_LE(stats.damage.bottom(), 14);
+    EXPECT_EQ(stats.objectsPainted, 2) << "the stage and the moved shape";
+}
+
+TEST(Renderer, CachedPicturesAreRedrawnOnlyWhenTheirSubtreeChanges) {
+    RenderScene scene(80, 80);
+    auto cached = std::make_shared<Sprite>();
+    auto inner = std::make_shared<Shape>();
+    inner->graphics().lineStyle(3, 0x2C3E50);
+    inner->graphics().beginFill(0xE67E22, 0.8);
+    inner->graphics().drawCircle(15, 15, 12);
+    cached->addChild(inner);
+    cached->setRotation(20);
+    cached->setX(30.5);
+    cached->setY(20);
+    auto sibling = rectShape(0, 60, 10, 10, 0x000000);
+    scene.stage->addChild(cached);
+    scene.stage->addChild(sibling);
+
+    auto uncached = Renderer::renderObject(*scene.stage, 80, 80);
+    cached->setCacheAsBitmap(true);
+    EXPECT_EQ(scene.render().cacheRenders, 1);
+    EXPECT_LE(testing::largestDifference(*uncached, *scene.renderer.image()), 1)
+        << "caching does not change the picture";
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int cacheRenders;
+    };
+    std::vector<Step> steps = {
+        {"a sibling changes", [&] { sibling->setX(5); }, 0},
+        {"moved by whole pixels", [&] { cached->setX(32.5); }, 0},
+        {"alpha of the cached object", [&] { cached->setAlpha(0.5); }, 0},
+        {"a child changes", [&] { inner->setY(2); }, 1},
+        {"moved by half a pixel", [&] { cached->setX(33); }, 1},
+        {"rotated", [&] { cached->setRotation(10); }, 1},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(scene.render().cacheRenders, step.cacheRenders) << step.name;
+    }
+}
+
+TEST(Renderer, BitmapSnapsToWholePixels) {
+    RenderScene scene(20, 10);
+    auto data = BitmapData::create(2, 2, false, 0xFF0000FF).value();
+    auto snapped = std::make_shared<Bitmap>(data, PixelSnapping::Auto);
+    snapped->setX(2.4);
+    auto loose = std::make_shared<Bitmap>(data, PixelSnapping::Never, true);
+    loose->setX(10.5);
+    scene.stage->addChild(snapped);
+    scene.stage->addChild(loose);
+    scene.render();
+    EXPECT_EQ(scene.pixel(2, 0), 0x0000FFu);
+    EXPECT_EQ(scene.pixel(3, 0), 0x0000FFu);
+    EXPECT_EQ(scene.pixel(4, 0), kWhite);
+    EXPECT_NE(scene.pixel(10, 0), 0x0000FFu) << "half covered";
+    EXPECT_NE(scene.pixel(10, 0), kWhite);
+}
+
+TEST(Renderer, WritesItsFrameAsPng) {
+    RenderScene scene(8, 8);
+    scene.stage->addChild(rectShape(0, 0, 4, 4, 0x00FF00));
+    scene.render();
+    std::string path = ::testing::TempDir() + "renderer-frame.png";
+    ASSERT_TRUE(scene.renderer.writePng(path).ok());
+    auto back = Snapshot::loadPng(path);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ((*back)->getPixel32(1, 1), 0xFF00FF00u);
+    EXPECT_EQ((*back)->getPixel32(6, 6), 0xFFFFFFFFu);
+}
+
+TEST(Renderer, CompositeSnapshot) {
+    RenderScene scene(160, 100);
+    auto layer = std::make_shared<Sprite>();
+    layer->addChild(rectShape(5, 5, 40, 40, 0xC0392B));
+    auto over = std::make_shared<Shape>();
+    over->graphics().beginFill(0x2980B9);
+    over->graphics().drawCircle(40, 40, 22);
+    layer->addChild(over);
+    layer->setAlpha(0.5);
+    scene.stage->addChild(layer);
+
+    auto tinted = std::make_shared<Sprite>();
+    tinted->graphics().lineStyle(2, 0x000000);
+    tinted->graphics().beginFill(0xFFFFFF);
+    tinted->graphics().drawRoundRect(0, 0, 40, 30, 10);
+    tinted->addChild(rectShape(10, 10, 20, 10, 0x00FF00, 0.5));
+    ColorTransform tint;
+    tint.setColor(0x8E44AD);
+    tinted->setColorTransform(tint);
+    tinted->setX(70);
+    tinted->setY(8);
+    scene.stage->addChild(tinted);
+
+    auto darker = rectShape(0, 0, 40, 30, 0x27AE60);
+    ColorTransform dark;
+    dark.redOffset = dark.greenOffset = dark.blueOffset = -25;
+    dark.alphaMultiplier = 0.8;
+    darker->setColorTransform(dark);
+    darker->setX(115);
+    darker->setY(8);
+    scene.stage->addChild(darker);
+
+    auto stripes = std::make_shared<Shape>();
+    for (int i = 0; i < 8; ++i) {
+        stripes->graphics().beginFill(i % 2 ? 0xF1C40F : 0x34495E);
+        stripes->graphics().drawRect(i * 10, 0, 10, 40);
+    }
+    stripes->setX(10);
+    stripes->setY(55);
+    auto star = std::make_shared<Shape>();
+    star->graphics().beginFill(0);
+    star->graphics().moveTo(40, 0);
+    star->graphics().lineTo(52, 40);
+    star->graphics().lineTo(18, 14);
+    star->graphics().lineTo(62, 14);
+    star->graphics().lineTo(28, 40);
+    star->setX(10);
+    star->setY(55);
+    stripes->setMask(star);
+    scene.stage->addChild(stripes);
+
+    auto scroller = std::make_shared<Sprite>();
+    for (int i = 0; i < 5; ++i) {
+        scroller->addChild(rectShape(0, i * 14, 60, 12, 0x16A085 + static_cast<uint32_t>(i) * 0x101010));
+    }
+    scroller->setScrollRect(Rectangle{0, 9, 50, 34});
+    scroller->setX(100);
+    scroller->setY(55);
+    scene.stage->addChild(scroller);
+
+    scene.render();
+    auto result =
+        Snapshot::compare(*scene.renderer.image(), std::string(ROADCODE_TEST_DATA) + "/composite.png");
+    EXPECT_TRUE(result.ok) << result.message;
+}
+
+}  // namespace
+}  // namespace platform
