@@ -237,6 +237,10 @@ TEST_F(QuestionCatalogueTest, ThematicTestsOverTheTickedThemes) {
     for (const std::string& code : AppData::themeCodeBaseSerie) {
         themes.push_back({code, 30, code + "-"});
     }
+    // Questions of several themes, or of a code that is no theme, never enter a drawn test.
+    themes.push_back({"L,C", 30, "LC-"});
+    themes.push_back({"X", 30, "X-"});
+    themes.push_back({"oL", 30, "oL-"});
     setLiveCatalogue(themes);
     struct Case {
         std::vector<std::string> ticked;
