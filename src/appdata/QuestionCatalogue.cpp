@@ -49,7 +49,9 @@ std::string joined(const std::vector<std::string>& codes) {
 }
 
 platform::Error notEnough(const std::string& code) {
-    return platform::Error{"not-enough-questions", QuestionCatalogue::kNotEnoughQuestions + code};
+    platform::Error error{"not-enough-questions", QuestionCatalogue::kNotEnoughQuestions + code};
+    platform::trace("error: series not drawn: " + error.message);
+    return error;
 }
 
 // A series document with its `info` element.
