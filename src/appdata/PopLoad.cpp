@@ -69,53 +69,6 @@ std::vector<std::string> allPackIds() {
     return ids;
 }
 
-// The stem of a pack folder entry: the text between its first character and its first ".".
-std::string stemOf(const std::string& name) {
-    const size_t dot = name.find('.');
-    const std::string head = dot == std::string::npos ? name : name.substr(0, dot);
-    return head.empty() ? head : head.substr(1);
-}
-
-// The series packs missing from the pack folder, in download order: numbered, oral, trap,
-// refresher. Numbers stay numbers and trap ids texts, as the data store lists them.
-platform::Result<std::vector<platform::Value>> testsListToDL() {
-    if (AppData::fileDirectory.empty()) {
-        return platform::Error{"not-ready", "the pack folder is not chosen yet"};
-    }
-    platform::Result<std::vector<std::string>> names = platform::FileSystem::list(AppData::fileDirectory);
-    if (!names) {
-        return names.error();
-    }
-    std::vector<std::string> stems;
-    for (const std::string& name : *names) {
-        if (name.find(".db") != std::string::npos) {
-            stems.push_back(stemOf(name));
-        }
-    }
-    auto present = [&](const std::string& id) {
-        return std::find(stems.begin(), stems.end(), id) != stems.end();
-    };
-    std::vector<platform::Value> missing;
-    for (const std::vector<int>* list : {&AppData::tabSerieBase, &AppData::tabSerieOral}) {
-        for (int id : *list) {
-            if (!present(std::to_string(id))) {
-                missing.emplace_back(id);
-            }
-        }
-    }
-    for (const std::string& id : AppData::tabSeriePieges) {
-        if (!present(id)) {
-            missing.emplace_back(id);
-        }
-    }
-    for (int id : AppData::tabSerieRecycle) {
-        if (!present(std::to_string(id))) {
-            missing.emplace_back(id);
-        }
-    }
-    return missing;
-}
-
 // A downloaded pack passes when it opens read-only as an SQLite database, its xml rows can be
 // read (none is fine) and the engine's quick check finds nothing wrong. A pack that fails is
 // deleted, so that no damaged file is ever left under a pack's name.
@@ -349,7 +302,7 @@ void PopLoad::startLoadAll() {
     _multiLoad = true;
     _tabLoad.clear();
     showLoading();
-    platform::Result<std::vector<platform::Value>> missing = testsListToDL();
+    platform::Result<std::vector<platform::Value>> missing = AppData::getTestsListToDL();
     if (!missing) {
         trace("error: the packs to load cannot be listed: " + missing.error().describe());
         _multiLoad = false;

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,27 +13,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/sqlite/SqlConnection.h"
 #include "platform/storage/FileSystem.h"
-
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "roadcode-download-XXXXXX").string();
-        _path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return _path; }
-    std::string operator/(const std::string& relative) const { return _path + "/" + relative; }
-
-  private:
-    std::string _path;
-};
+#include "platform/testing/TempFolder.h"
 
 // A loopback port that refuses every connection: bound, never listening, held for the test.
 class ClosedPort {
