@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "hosts/demo/DrawingDemo.h"
+#include "hosts/demo/UiDemoPage.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/core/TraceLog.h"
@@ -185,6 +187,8 @@ void buildDemoStage(platform::Platform& platform) {
     addInput(stage, w, 760);
     addMovingBall(stage, w, 900);
     addMedia(stage, w, 960);
+    addDrawingDemo(platform);
+    addUiDemoPage(stage);
 }
 
 }  // namespace hosts

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/TraceLog.h"
+#include "platform/data/Amf3Markers.h"
 #include "platform/data/MemberCollector.h"
 #include "platform/data/Utf8.h"
 
@@ -11,28 +12,10 @@ namespace platform {
 
 namespace {
 
+using namespace amf3;
+
 constexpr std::size_t kValueCost = 32;
 
-enum Marker : std::uint8_t {
-    kUndefined = 0x00,
-    kNull = 0x01,
-    kFalse = 0x02,
-    kTrue = 0x03,
-    kInteger = 0x04,
-    kDouble = 0x05,
-    kString = 0x06,
-    kXmlDocument = 0x07,
-    kDate = 0x08,
-    kArray = 0x09,
-    kObject = 0x0A,
-    kXml = 0x0B,
-    kByteArray = 0x0C,
-    kVectorInt = 0x0D,
-    kVectorUint = 0x0E,
-    kVectorDouble = 0x0F,
-    kVectorObject = 0x10,
-    kDictionary = 0x11,
-};
 
 bool isInline(std::uint32_t header) {
     return (header & 1) != 0;

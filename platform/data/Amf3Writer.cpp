@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "platform/core/TraceLog.h"
+#include "platform/data/Amf3Markers.h"
 #include "platform/data/Utf8.h"
 
 namespace platform {
 
 namespace {
+
+using namespace amf3;
 
 constexpr std::int64_t kMinInteger = -(1 << 28);
 constexpr std::int64_t kMaxInteger = (1 << 28) - 1;
@@ -18,21 +21,6 @@ constexpr std::size_t kMaxInline = (1u << 28) - 1;
 constexpr std::size_t kMaxTraitsIndex = (1u << 27) - 1;
 constexpr std::size_t kMaxSealed = (1u << 25) - 1;
 
-enum Marker : std::uint8_t {
-    kUndefined = 0x00,
-    kNull = 0x01,
-    kFalse = 0x02,
-    kTrue = 0x03,
-    kInteger = 0x04,
-    kDouble = 0x05,
-    kString = 0x06,
-    kXmlDocument = 0x07,
-    kDate = 0x08,
-    kArray = 0x09,
-    kObject = 0x0A,
-    kXml = 0x0B,
-    kByteArray = 0x0C,
-};
 
 // Whether a number is written as an AMF3 integer, and which.
 bool wholeInRange(const Value& value, std::int64_t& integer) {

@@ -200,27 +200,22 @@ void PointerInput::pan(GesturePhase phase, double offsetX, double offsetY, doubl
     afterInput();
 }
 
-bool PointerInput::keyDown(uint32_t keyCode, uint32_t charCode) {
+bool PointerInput::sendKey(const char* type, uint32_t keyCode, uint32_t charCode) {
     DisplayObjectPtr target = _stage.focus();
     if (!target || target->stage() != &_stage) {
         target = std::static_pointer_cast<DisplayObject>(_stage.pin());
     }
-    KeyboardEvent event(KeyboardEvent::KEY_DOWN, keyCode, charCode);
+    KeyboardEvent event(type, keyCode, charCode);
     bool proceed = target->dispatchEvent(event);
     afterInput();
     return proceed;
 }
 
-bool PointerInput::keyUp(uint32_t keyCode, uint32_t charCode) {
-    DisplayObjectPtr target = _stage.focus();
-    if (!target || target->stage() != &_stage) {
-        target = std::static_pointer_cast<DisplayObject>(_stage.pin());
-    }
-    KeyboardEvent event(KeyboardEvent::KEY_UP, keyCode, charCode);
-    bool proceed = target->dispatchEvent(event);
-    afterInput();
-    return proceed;
+bool PointerInput::keyDown(uint32_t keyCode, uint32_t charCode) {
+    return sendKey(KeyboardEvent::KEY_DOWN, keyCode, charCode);
 }
+
+bool PointerInput::keyUp(uint32_t keyCode, uint32_t charCode) { return sendKey(KeyboardEvent::KEY_UP, keyCode, charCode); }
 
 void PointerInput::updateHover(const DisplayObjectPtr& target) {
     DisplayObjectPtr old = lockDisplay(_hover);

@@ -53,6 +53,7 @@ private:
     void updateHover(const DisplayObjectPtr& target);
     void moveDragged();
     void afterInput();
+    bool sendKey(const char* type, uint32_t keyCode, uint32_t charCode);
 
     Stage& _stage;
     Point _position;

@@ -8,6 +8,8 @@
 #include "platform/core/Result.h"
 #include "platform/data/Value.h"
 #include "platform/data/XmlDocument.h"
+#include "src/appdata/QuestionCatalogue.h"
+#include "platform/data/XmlDocument.h"
 
 namespace platform {
 class Sprite;
@@ -166,6 +168,21 @@ class AppData {
 
     // Puts every member back to its value at process start; for tests.
     static void reset();
+
+    // The pack folder, the catalogue, the generated series, the engine configuration and the
+    // one-time migrations, under the store's own names (see PackFolder, QuestionCatalogue,
+    // SerieConf and StorageMigrations).
+    static void ini();
+    static platform::Result<std::string> checkFileDir(bool pIsIOS = false);
+    static bool checkDbSerie(const platform::Value& pId = platform::Value::null());
+    static bool checkDbIntegrity(const platform::Value& pId);
+    static platform::Result<std::vector<platform::Value>> getTestsListToDL();
+    static platform::Status doFullXML();
+    static platform::Result<std::string> getSerieThema();
+    static platform::Result<std::string> getSerieExam();
+    static platform::Result<QuestionCatalogue::HistoSpecial> getSerieHistoSpecial();
+    static platform::Result<platform::XmlDocument> getXmlSerieConf();
+    static platform::Status update2018();
 };
 
 }  // namespace appdata

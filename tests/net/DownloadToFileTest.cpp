@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/net/HttpStream.h"
 #include "platform/storage/FileStream.h"
 #include "tools/contentserver/ContentServer.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "PackFixture.h"
-#include "TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/sqlite/AsyncSqlConnection.h"
 #include "platform/storage/FileSystem.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PackFixture.h"
-#include "TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/sqlite/SqlConnection.h"
 #include "platform/sqlite/SqlError.h"
 #include "platform/storage/FileSystem.h"

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileSystem.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/StorageRoots.h"
 

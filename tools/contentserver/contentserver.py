@@ -23,6 +23,10 @@ Modes:
 Every mode also takes `times` (apply to the first N requests of the path only) and
 `pad_headers` (add about that many bytes of extra response headers).
 
+Files are served with a strong ETag and Last-Modified, and a Range request whose If-Range
+names neither is answered with the whole file, as HTTP says. A fault entry with
+"validators": false (and no mode, or any mode) leaves both out and ignores If-Range.
+
 POST requests are answered with the file at their path, like GET, so a test can put a canned
 reply there. Every request is appended to the log file (when given) as one JSON line with its
 method, path, headers, the fault applied and, for POST, the body in base64.
@@ -33,6 +37,7 @@ The server binds only loopback addresses. It prints "PORT <n>" once it listens (
 
 import argparse
 import base64
+import email.utils
 import ipaddress
 import json
 import os
@@ -134,6 +139,23 @@ def parse_range(value, size):
     return (start, min(end, size - 1))
 
 
+def validators(full):
+    """The strong ETag and the Last-Modified date of a served file."""
+    stat = os.stat(full)
+    etag = '"%x-%x"' % (stat.st_size, stat.st_mtime_ns)
+    return etag, email.utils.formatdate(stat.st_mtime, usegmt=True)
+
+
+def if_range_holds(value, etag, last_modified):
+    """Whether an If-Range value still names the file (no If-Range holds)."""
+    if value is None:
+        return True
+    value = value.strip()
+    if value.startswith('"') or value.startswith("W/"):
+        return value == etag
+    return value == last_modified
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "contentserver"
@@ -213,9 +235,12 @@ class Handler(BaseHTTPRequestHandler):
             self._unsatisfiable(size)
             return
 
+        with_validators = fault.get("validators", True) is not False
+        etag, last_modified = validators(full)
         wanted = None
         if request_body is None and mode != "ignore-range":
-            wanted = parse_range(self.headers.get("Range"), size)
+            if not with_validators or if_range_holds(self.headers.get("If-Range"), etag, last_modified):
+                wanted = parse_range(self.headers.get("Range"), size)
         if wanted == "unsatisfiable":
             self._unsatisfiable(size)
             return
@@ -226,6 +251,9 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Type", "application/x-amf" if request_body is not None
                          else "application/octet-stream")
         self.send_header("Accept-Ranges", "bytes")
+        if with_validators:
+            self.send_header("ETag", etag)
+            self.send_header("Last-Modified", last_modified)
         if wanted:
             self.send_header("Content-Range", f"bytes {start}-{end}/{size}")
         if mode == "no-length":

@@ -1,0 +1,23 @@
+#include "src/tirvel/ui/ButtonBaseCollOffset2.h"
+
+#include "src/appdata/AppData.h"
+
+namespace tirvel::ui {
+
+ButtonBaseCollOffset2::ButtonBaseCollOffset2() {
+    setMouseChildren(appdata::AppData::isTabletLayout);
+}
+
+void ButtonBaseCollOffset2::setMouseDown() {
+    setFdOffset(PRESSED_OFFSET);
+}
+
+void ButtonBaseCollOffset2::setMouseUp() {
+    setFdOffset(0);
+}
+
+void ButtonBaseCollOffset2::setMouseOut() {
+    setMouseUp();
+}
+
+}  // namespace tirvel::ui
