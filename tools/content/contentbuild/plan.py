@@ -12,6 +12,7 @@ Files are written only when their content changes, so that a build with nothing 
 nothing downstream.
 """
 
+import hashlib
 import json
 import os
 import random
@@ -324,5 +325,11 @@ def run(args):
     changed += write_if_changed(os.path.join(out, "packs.json"), json.dumps(packs, indent=1, sort_keys=True))
     text = summary(questions, series, uses, homes)
     changed += write_if_changed(os.path.join(out, "summary.txt"), text)
+    # One file that changes whenever any file of the plan does, for the steps that follow.
+    stamp = hashlib.sha256()
+    for folder in ("series", "catalogue"):
+        for name in sorted(os.listdir(os.path.join(out, folder))):
+            stamp.update(name.encode() + open(os.path.join(out, folder, name), "rb").read())
+    write_if_changed(os.path.join(args.out, "plan.stamp"), stamp.hexdigest() + "\n")
     print(text, end="")
     print(f"content plan: {changed} file(s) written in {out}")

@@ -1,0 +1,139 @@
+"""Making the 70 series packs with the pack builder, from the plan's series XML and the media.
+
+Each pack is staged in OUT/stage/s<id>/ (its serie.xml and links to its media files) and built
+into OUT/packs/s<id>.db. A pack whose inputs and builder are unchanged since its last build is
+left as it is. The sizes of the packs are written to OUT/packs/report.txt and printed.
+"""
+
+import concurrent.futures
+import hashlib
+import json
+import os
+import subprocess
+
+from .media import place
+from .plan import write_if_changed
+
+# A numbered series pack must stay small enough for a download on a phone.
+MAX_NUMBERED_PACK = 25 * 1024 * 1024
+
+
+class PackError(Exception):
+    pass
+
+
+def file_digest(path):
+    h = hashlib.sha256()
+    with open(path, "rb") as handle:
+        for block in iter(lambda: handle.read(1 << 20), b""):
+            h.update(block)
+    return h.hexdigest()
+
+
+def builder_identity(path):
+    stat = os.stat(path)
+    return f"{stat.st_size}:{stat.st_mtime_ns}"
+
+
+def stage(out, pack, files):
+    folder = os.path.join(out, "stage", f"s{pack}")
+    os.makedirs(folder, exist_ok=True)
+    place(os.path.join(out, "plan", "series", f"s{pack}.xml"), os.path.join(folder, "serie.xml"))
+    wanted = set(files) | {"serie.xml"}
+    for name in files:
+        place(os.path.join(out, "media", name), os.path.join(folder, name))
+    for name in os.listdir(folder):
+        if name not in wanted:
+            os.remove(os.path.join(folder, name))
+    return folder
+
+
+def fingerprint(folder, files, builder, digests):
+    """What a pack is made from: its series XML, its media files and the builder. Media digests
+    are shared between packs, which hold the same files under the same names."""
+    h = hashlib.sha256(builder.encode())
+    h.update(file_digest(os.path.join(folder, "serie.xml")).encode())
+    for name in sorted(files):
+        if name not in digests:
+            digests[name] = file_digest(os.path.join(folder, name))
+        h.update(name.encode() + b"\0" + digests[name].encode() + b"\0")
+    return h.hexdigest()
+
+
+def build_one(packbuilder, folder, target):
+    result = subprocess.run([packbuilder, "serie", folder, target], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise PackError(f"{os.path.basename(target)}: the pack builder refused it: {result.stderr.strip()}")
+
+
+def report_lines(packs_dir, packs):
+    sizes = {pack: os.path.getsize(os.path.join(packs_dir, f"s{pack}.db")) for pack in packs}
+    total = sum(sizes.values())
+
+    def mib(n):
+        return f"{n / (1024 * 1024):.1f} MiB"
+
+    lines = [f"{len(packs)} packs, {mib(total)} in all"]
+    groups = [("numbered", [p for p in packs if p.isdigit() and int(p) <= 45]),
+              ("oral", [p for p in packs if p.isdigit() and 10001 <= int(p) <= 10010]),
+              ("refresher", [p for p in packs if p.isdigit() and int(p) >= 10011]),
+              ("trap", [p for p in packs if p.startswith("p")])]
+    for name, ids in groups:
+        if ids:
+            values = [sizes[p] for p in ids]
+            largest = max(ids, key=lambda p: sizes[p])
+            lines.append(f"  {name:<9} {len(ids):>2} packs: {mib(min(values))} to {mib(max(values))} "
+                         f"(largest s{largest}.db), {mib(sum(values))} in all")
+    lines.append("  " + " ".join(f"s{p}.db={sizes[p] // 1024}K" for p in packs))
+    return lines, sizes
+
+
+def run(args):
+    out = args.out
+    with open(os.path.join(out, "plan", "packs.json"), encoding="utf-8") as handle:
+        packs = json.load(handle)
+    packs_dir = os.path.join(out, "packs")
+    os.makedirs(packs_dir, exist_ok=True)
+    prints_path = os.path.join(packs_dir, "fingerprints.json")
+    try:
+        with open(prints_path, encoding="utf-8") as handle:
+            previous = json.load(handle)
+    except (OSError, ValueError):
+        previous = {}
+    builder = builder_identity(args.packbuilder)
+    digests = {}
+    todo = {}
+    prints = {}
+    for pack, files in packs.items():
+        folder = stage(out, pack, files)
+        prints[pack] = fingerprint(folder, files, builder, digests)
+        target = os.path.join(packs_dir, f"s{pack}.db")
+        if previous.get(pack) != prints[pack] or not os.path.exists(target):
+            todo[pack] = (folder, target)
+    faults = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        futures = {pool.submit(build_one, args.packbuilder, folder, target): pack
+                   for pack, (folder, target) in todo.items()}
+        for future in concurrent.futures.as_completed(futures):
+            try:
+                future.result()
+            except PackError as error:
+                faults.append(str(error))
+                prints.pop(futures[future], None)
+    for name in os.listdir(packs_dir):
+        stem = name[1:-3] if name.startswith("s") and name.endswith(".db") else None
+        if stem is not None and stem not in packs:
+            os.remove(os.path.join(packs_dir, name))
+    write_if_changed(prints_path, json.dumps(prints, indent=1, sort_keys=True))
+    if faults:
+        raise PackError("\n".join(sorted(faults)))
+    order = sorted(packs, key=lambda p: (p.startswith("p"), int(p.lstrip("p"))))
+    lines, sizes = report_lines(packs_dir, order)
+    too_big = [p for p in order if p.isdigit() and int(p) <= 45 and sizes[p] > MAX_NUMBERED_PACK]
+    if too_big:
+        raise PackError("numbered packs over 25 MiB: " + ", ".join(f"s{p}.db" for p in too_big))
+    write_if_changed(os.path.join(packs_dir, "report.txt"), "\n".join(lines) + "\n")
+    print(f"content packs: built {len(todo)}, kept {len(packs) - len(todo)}")
+    for line in lines[:-1]:
+        print(line)
+    write_if_changed(os.path.join(out, "packs.stamp"), json.dumps(prints, sort_keys=True))
