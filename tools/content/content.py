@@ -5,7 +5,7 @@ packs. Each step is a command; the build runs them in turn (tools/content/CMakeL
     content.py check  --content DIR
     content.py plan   --content DIR --out DIR
     content.py media  --content DIR --out DIR --cache DIR --clipframes EXE --espeak EXE --ffmpeg EXE [--jobs N]
-    content.py packs  --out DIR --packbuilder EXE [--jobs N]
+    content.py packs  --out DIR --packbuilder EXE --stems EXE [--jobs N]
 """
 
 import argparse
@@ -16,8 +16,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentbuild import source  # noqa: E402
 from contentbuild.media import MediaError  # noqa: E402
+from contentbuild.packs import PackError  # noqa: E402
 
-MEDIA_ERRORS = (MediaError,)
+MEDIA_ERRORS = (MediaError, PackError)
 
 
 def command_check(args):
@@ -67,6 +68,7 @@ def main():
     packs = sub.add_parser("packs", help="make the 70 series packs")
     packs.add_argument("--out", required=True)
     packs.add_argument("--packbuilder", required=True)
+    packs.add_argument("--stems", required=True, help="the packstems tool: the application's server settings")
     packs.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     preview = sub.add_parser("preview", help="draw the stills of some questions to PNG, to look at them")
     preview.add_argument("--content", required=True)

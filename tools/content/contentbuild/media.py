@@ -46,7 +46,7 @@ def digest(*parts):
 def code_version():
     """The drawing code: any change to it draws every scene again."""
     here = os.path.dirname(os.path.abspath(__file__))
-    files = sorted(glob.glob(os.path.join(here, "*.py")) + glob.glob(os.path.join(here, "scenes", "*.py")))
+    files = sorted([os.path.join(here, "svg.py")] + glob.glob(os.path.join(here, "scenes", "*.py")))
     return digest(*[open(path, "rb").read() for path in files])
 
 

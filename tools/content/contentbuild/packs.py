@@ -2,7 +2,9 @@
 
 Each pack is staged in OUT/stage/s<id>/ (its serie.xml and links to its media files) and built
 into OUT/packs/s<id>.db. A pack whose inputs and builder are unchanged since its last build is
-left as it is. The sizes of the packs are written to OUT/packs/report.txt and printed.
+left as it is. The sizes of the packs are written to OUT/packs/report.txt and printed. The
+folder the local content server serves, OUT/server/www, holds the packs under the paths and
+file stems of the application's content-server settings (tools/content/serve.sh serves it).
 """
 
 import concurrent.futures
@@ -88,6 +90,42 @@ def report_lines(packs_dir, packs):
     return lines, sizes
 
 
+def server_layout(out, packs, stems_tool):
+    """The folder the local content server serves: each pack under the application's primary
+    and fallback paths, named by its file stem, and the hosts the application asks."""
+    result = subprocess.run([stems_tool], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise PackError(f"packstems failed: {result.stderr.strip()}")
+    hosts, paths, stems = None, None, {}
+    for line in result.stdout.splitlines():
+        fields = line.split()
+        if fields[0] == "host":
+            hosts = fields[1:3]
+        elif fields[0] == "path":
+            paths = fields[1:3]
+        elif fields[0] == "stem":
+            stems[fields[1]] = fields[2]
+    if hosts is None or paths is None:
+        raise PackError("packstems gave no hosts or paths")
+    www = os.path.join(out, "server", "www")
+    wanted = set()
+    for path in paths:
+        folder = os.path.join(www, path.strip("/"))
+        os.makedirs(folder, exist_ok=True)
+        for pack in packs:
+            if pack not in stems:
+                raise PackError(f"the application has no file stem for pack {pack}")
+            name = stems[pack] + ".db"
+            wanted.add(os.path.join(folder, name))
+            place(os.path.join(out, "packs", f"s{pack}.db"), os.path.join(folder, name))
+        for name in os.listdir(folder):
+            if os.path.join(folder, name) not in wanted:
+                os.remove(os.path.join(folder, name))
+    env = f"CONTENT_HOST={hosts[0]}\nCONTENT_FALLBACK_HOST={hosts[1]}\n"
+    write_if_changed(os.path.join(out, "server", "server.env"), env)
+    write_if_changed(os.path.join(out, "server", "settings.txt"), result.stdout)
+
+
 def run(args):
     out = args.out
     with open(os.path.join(out, "plan", "packs.json"), encoding="utf-8") as handle:
@@ -133,6 +171,7 @@ def run(args):
     if too_big:
         raise PackError("numbered packs over 25 MiB: " + ", ".join(f"s{p}.db" for p in too_big))
     write_if_changed(os.path.join(packs_dir, "report.txt"), "\n".join(lines) + "\n")
+    server_layout(out, order, args.stems)
     print(f"content packs: built {len(todo)}, kept {len(packs) - len(todo)}")
     for line in lines[:-1]:
         print(line)
