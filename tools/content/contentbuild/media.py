@@ -20,6 +20,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import threading
 
 from . import scenes
 
@@ -90,7 +91,8 @@ class Maker:
     def make(self, name, spec, target):
         """Makes one file at target (written beside it and moved into place)."""
         kind = spec["type"]
-        partial = target + ".part"
+        # A name of its own, so that builds sharing the cache never write the same partial file.
+        partial = f"{target}.{os.getpid()}.{threading.get_ident()}.part"
         with tempfile.TemporaryDirectory(prefix="content-") as work:
             if kind == "picture":
                 shutil.copyfile(self.picture_path(spec), partial)
@@ -147,7 +149,7 @@ def place(cached, target):
     """Puts the cached file at target: a hard link when the file system allows, else a copy."""
     if same_file(cached, target):
         return False
-    partial = target + ".part"
+    partial = f"{target}.{os.getpid()}.{threading.get_ident()}.part"
     try:
         if os.path.exists(partial):
             os.remove(partial)

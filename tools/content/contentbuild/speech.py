@@ -10,6 +10,8 @@ SAY = [
     (re.compile(r"\bkm/h\b"), "kilomètres heure"),
     (re.compile(r"(\d)\s*mg/l\b"), r"\1 milligramme par litre"),
     (re.compile(r"(\d)\s*g/l\b"), r"\1 gramme par litre"),
+    (re.compile(r"(\d)\s*mg\b"), r"\1 milligramme"),
+    (re.compile(r"(\d)\s*g\b"), r"\1 gramme"),
     (re.compile(r"(\d)\s*tr/min\b"), r"\1 tours par minute"),
     (re.compile(r"(\d)\s*mm\b"), r"\1 millimètres"),
     (re.compile(r"(\d)\s*km\b"), r"\1 kilomètres"),
@@ -32,13 +34,12 @@ def say(text):
 
 
 def sentence(text):
-    """A phrase closed so that the voice pauses after it."""
+    """A phrase closed so that the voice pauses after it; a text ending in ":" keeps it, and
+    the answers follow it."""
     text = text.strip()
     if not text:
         return ""
-    if text.endswith(":"):
-        text = text[:-1].rstrip()
-    if text[-1] not in ".?!":
+    if text[-1] not in ".?!:":
         text += "."
     return text
 
@@ -55,8 +56,8 @@ def narration(question):
         answers = [a for a in line["answers"] if a]
         yes_no = answers == [rules.YES, rules.NO]
         if line["txt"]:
-            text = line["txt"].rstrip(" :")
-            parts.append(f"{text}, oui ou non ?" if yes_no else sentence(text))
+            text = line["txt"].strip()
+            parts.append(text.rstrip(" :.") + ", oui ou non ?" if yes_no else sentence(text))
         elif yes_no:
             parts.append("Oui, ou non ?")
         if yes_no:
@@ -67,8 +68,8 @@ def narration(question):
                 break
             name = rules.LETTERS[letter]
             if answer.startswith(rules.ALTERNATIVE):
-                parts.append(f"Ou, réponse {name} : {sentence(answer[len(rules.ALTERNATIVE):])}")
+                parts.append(f"ou, réponse {name} : {sentence(answer[len(rules.ALTERNATIVE):])}")
             else:
-                parts.append(f"Réponse {name} : {sentence(answer)}")
+                parts.append(f"réponse {name} : {sentence(answer)}")
             letter += 1
     return say(" ".join(parts))

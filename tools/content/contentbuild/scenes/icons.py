@@ -32,11 +32,17 @@ def _bottle():
                  rect(-14, -96, 28, 14, "#5D4037"), rect(-30, 10, 60, 40, "#F5F0E1"))
 
 
-def _pills():
-    return group(rect(-80, -50, 160, 110, WHITE, stroke=INK, stroke_width=4.0, rx=8.0),
-                 polygon([(30, -40), (70, 30), (-10, 30)], ORANGE, stroke=INK, stroke_width=3.0),
-                 text(30, 20, "2", 30, INK, "middle", "bold", family="HelveticaNeue-Bold"),
-                 circle(-45, -10, 14, "#E57373"), circle(-45, 30, 14, "#64B5F6"))
+def _pills(level=None):
+    """A box of medicine; with a level, the warning triangle of that level (1 yellow, 2 orange,
+    3 red) with a car in it, as on the boxes sold in France."""
+    parts = [rect(-80, -50, 160, 110, WHITE, stroke=INK, stroke_width=4.0, rx=8.0),
+             circle(-45, -10, 14, "#E57373"), circle(-45, 30, 14, "#64B5F6")]
+    if level is not None:
+        colour = {1: YELLOW, 2: ORANGE, 3: RED}[level]
+        parts += [polygon([(30, -40), (70, 30), (-10, 30)], colour, stroke=INK, stroke_width=3.0),
+                  group(pictos.car(INK), transform="translate(30 8) scale(0.55)"),
+                  text(62, -18, str(level), 22, INK, "middle", "bold", family="HelveticaNeue-Bold")]
+    return group(*parts)
 
 
 def _tired():
@@ -328,7 +334,8 @@ def _dash_light(name):
 
 ICONS = {
     "telephone": _phone, "telephone-urgence": _emergency_phone, "verre": _glass, "bouteille": _bottle,
-    "medicament": _pills, "fatigue": _tired, "oeil": _eye, "horloge": _clock, "pneu": _tyre, "batterie": _battery,
+    "medicament": _pills, "medicament-1": lambda: _pills(1), "medicament-2": lambda: _pills(2),
+    "medicament-3": lambda: _pills(3), "fatigue": _tired, "oeil": _eye, "horloge": _clock, "pneu": _tyre, "batterie": _battery,
     "moteur": _engine, "huile": _oil, "liquide-frein": lambda: _reservoir("#FFE082"),
     "lave-glace": lambda: _reservoir("#4FC3F7"), "liquide-refroidissement": lambda: _reservoir("#F48FB1"),
     "triangle": _triangle, "gilet": _vest, "siege-enfant": _child_seat, "ceinture": _belt, "trousse": _first_aid,
