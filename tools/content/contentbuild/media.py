@@ -7,7 +7,7 @@
 - narrations (.mp3): the question read by the French voice of espeak-ng, encoded by FFmpeg.
 
 Every file is kept in a cache folder under a key made of everything it is made from (the
-spec, the drawing code, the versions of the tools), so that a second build, or another build
+recipe, the drawing code, the versions of the tools), so that a second build, or another build
 folder sharing the cache, makes only what changed. The files of OUT/media are links to (or
 copies of) the cached ones.
 """
@@ -72,43 +72,43 @@ class Maker:
         self.ffmpeg_version = tool_version([args.ffmpeg, "-version"])
         self.espeak_version = tool_version([args.espeak, "--version"])
 
-    def key(self, name, spec):
-        kind = spec["type"]
+    def key(self, name, recipe):
+        kind = recipe["type"]
         if kind == "picture":
-            return digest("picture", open(self.picture_path(spec), "rb").read())
+            return digest("picture", open(self.picture_path(recipe), "rb").read())
         if kind == "mp3":
-            return digest("mp3", spec["text"], VOICE, MP3, self.espeak_version, self.ffmpeg_version)
-        material = json.dumps({k: v for k, v in spec.items()}, sort_keys=True, ensure_ascii=False)
+            return digest("mp3", recipe["text"], VOICE, MP3, self.espeak_version, self.ffmpeg_version)
+        material = json.dumps({k: v for k, v in recipe.items()}, sort_keys=True, ensure_ascii=False)
         extra = (H264, self.ffmpeg_version) if kind == "mp4" else (GIF_FILTER, self.ffmpeg_version) if kind == "gif" else ()
         return digest(kind, material, self.code, *extra)
 
-    def picture_path(self, spec):
-        return os.path.join(self.args.content, "media", spec["file"])
+    def picture_path(self, recipe):
+        return os.path.join(self.args.content, "media", recipe["file"])
 
-    def document(self, spec):
-        return scenes.render(spec["scene"], spec["form"], spec["seed"], spec.get("correction")).to_string()
+    def document(self, recipe):
+        return scenes.render(recipe["scene"], recipe["form"], recipe["seed"], recipe.get("correction")).to_string()
 
-    def make(self, name, spec, target):
+    def make(self, name, recipe, target):
         """Makes one file at target (written beside it and moved into place)."""
-        kind = spec["type"]
+        kind = recipe["type"]
         # A name of its own, so that builds sharing the cache never write the same partial file.
         partial = f"{target}.{os.getpid()}.{threading.get_ident()}.part"
         with tempfile.TemporaryDirectory(prefix="content-") as work:
             if kind == "picture":
-                shutil.copyfile(self.picture_path(spec), partial)
+                shutil.copyfile(self.picture_path(recipe), partial)
             elif kind == "svg":
                 with open(partial, "w", encoding="utf-8") as handle:
-                    handle.write(self.document(spec))
+                    handle.write(self.document(recipe))
                 # The application's own reader must take every document the packs carry.
                 self.frame_info(partial, name)
             elif kind == "mp3":
                 wav = os.path.join(work, "voice.wav")
-                run_tool([self.args.espeak, *VOICE, "-w", wav, spec["text"]], what=name)
+                run_tool([self.args.espeak, *VOICE, "-w", wav, recipe["text"]], what=name)
                 run_tool([self.args.ffmpeg, *FFMPEG_QUIET, "-i", wav, *MP3, "-f", "mp3", partial], what=name)
             else:
                 doc = os.path.join(work, "scene.svg")
                 with open(doc, "w", encoding="utf-8") as handle:
-                    handle.write(self.document(spec))
+                    handle.write(self.document(recipe))
                 width, height, _, rate = self.frame_info(doc, name)
                 frames = subprocess.Popen([self.args.clipframes, doc], stdout=subprocess.PIPE,
                                           stderr=subprocess.PIPE)
@@ -168,7 +168,7 @@ def run(args):
     os.makedirs(media_dir, exist_ok=True)
     os.makedirs(args.cache, exist_ok=True)
     maker = Maker(args)
-    keys = {name: maker.key(name, spec) for name, spec in media.items()}
+    keys = {name: maker.key(name, recipe) for name, recipe in media.items()}
     cached = {name: os.path.join(args.cache, keys[name] + os.path.splitext(name)[1]) for name in media}
     missing = [name for name in media if not os.path.exists(cached[name])]
     counts = {}

@@ -184,33 +184,33 @@ def question_media(question):
     return q_file, r_file, v_file
 
 
-def media_specs(question):
+def media_recipes(question):
     """What each media file of a question is made from, by file name."""
     q_file, r_file, v_file = question_media(question)
     media = question["media"]
     seed = seed_of(question["id"])
-    specs = {}
+    recipes = {}
     correction = {"key": question.get("key")}
     if "picture" in media:
-        specs[q_file] = {"type": "picture", "file": media["picture"]}
-        specs[r_file] = {"type": "picture", "file": media["picture"]}
+        recipes[q_file] = {"type": "picture", "file": media["picture"]}
+        recipes[r_file] = {"type": "picture", "file": media["picture"]}
     else:
         scene = media["scene"]
         motion = question["motion"]
         if motion in ("still", "anim"):
-            specs[q_file] = {"type": "svg", "scene": scene, "form": motion, "seed": seed}
+            recipes[q_file] = {"type": "svg", "scene": scene, "form": motion, "seed": seed}
         elif motion == "gif":
-            specs[q_file] = {"type": "gif", "scene": scene, "form": "gif", "seed": seed}
+            recipes[q_file] = {"type": "gif", "scene": scene, "form": "gif", "seed": seed}
         else:
-            specs[q_file] = {"type": "mp4", "scene": scene, "form": "video", "seed": seed}
+            recipes[q_file] = {"type": "mp4", "scene": scene, "form": "video", "seed": seed}
         if question["correction"] == "video":
-            specs[r_file] = {"type": "mp4", "scene": scene, "form": "video", "seed": seed, "correction": correction}
+            recipes[r_file] = {"type": "mp4", "scene": scene, "form": "video", "seed": seed, "correction": correction}
         else:
             form = "anim" if question["correction"] == "anim" else "still"
-            specs[r_file] = {"type": "svg", "scene": scene, "form": form, "seed": seed, "correction": correction}
+            recipes[r_file] = {"type": "svg", "scene": scene, "form": form, "seed": seed, "correction": correction}
     if v_file:
-        specs[v_file] = {"type": "mp3", "text": speech.narration(question)}
-    return specs
+        recipes[v_file] = {"type": "mp3", "text": speech.narration(question)}
+    return recipes
 
 
 # --- series XML ---------------------------------------------------------------------------------
@@ -316,8 +316,8 @@ def run(args):
     for pack, chosen in series.items():
         files = []
         for q in chosen:
-            for name, spec in media_specs(q).items():
-                media[name] = spec
+            for name, recipe in media_recipes(q).items():
+                media[name] = recipe
                 files.append(name)
         packs[pack] = files
     changed += write_if_changed(os.path.join(out, "media.json"), json.dumps(media, ensure_ascii=False, indent=1,

@@ -32,22 +32,22 @@ FIELDS = {
 STAGES = {"still": (800, 344), "anim": (800, 344), "gif": (640, 275), "video": (1280, 550)}
 
 
-def kind_of(spec):
+def kind_of(desc):
     """The kind of a scene: the one key of KINDS it holds."""
-    if not isinstance(spec, dict):
+    if not isinstance(desc, dict):
         return None
-    kinds = [name for name in KINDS if name in spec]
+    kinds = [name for name in KINDS if name in desc]
     return kinds[0] if len(kinds) == 1 else None
 
 
-def validate(spec, motion="still", correction="still"):
-    kind = kind_of(spec)
+def validate(desc, motion="still", correction="still"):
+    kind = kind_of(desc)
     if kind is None:
         return [f"a scene is a table with exactly one of the keys {', '.join(KINDS)}"]
-    unknown = set(spec) - FIELDS[kind] - COMMON
+    unknown = set(desc) - FIELDS[kind] - COMMON
     if unknown:
         return [f"unknown scene field(s) {', '.join(sorted(unknown))} for a {kind} scene"]
-    faults = KINDS[kind].validate(spec)
+    faults = KINDS[kind].validate(desc)
     if kind in ("sign", "dash", "icon") and (motion == "video" or correction == "video"):
         faults.append(f"a {kind} scene has nothing that moves: it cannot make a video")
     if kind == "plan" and motion == "video":
@@ -61,17 +61,17 @@ def timing_for(form):
     return {"still": STILL, "anim": ANIM, "gif": GIF, "video": VIDEO}[form]
 
 
-def render(spec, form, seed, correction=None):
+def render(desc, form, seed, correction=None):
     """The clip document of a scene in one of the forms still, anim, gif or video. With a
     correction ({key, highlight}), the answer's key and mark are drawn over it."""
-    kind = kind_of(spec)
+    kind = kind_of(desc)
     width, height = STAGES[form]
     timing = timing_for(form)
     doc = Document(width, height, frame_rate=timing.rate, frame_count=timing.frames)
-    scene = KINDS[kind].make(spec, timing, seed + int(spec.get("seed", 0)), correction is not None)
+    scene = KINDS[kind].make(desc, timing, seed + int(desc.get("seed", 0)), correction is not None)
     scene.build(doc)
     if correction is not None:
-        mark = spec.get("highlight")
+        mark = desc.get("highlight")
         if mark is not None:
             box = scene.box(mark)
             if box is not None:

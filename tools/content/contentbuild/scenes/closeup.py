@@ -21,28 +21,28 @@ LIGHTS = {
 }
 
 
-def validate(spec):
+def validate(desc):
     faults = []
-    if "sign" in spec:
-        ids = spec["sign"] if isinstance(spec["sign"], list) else [spec["sign"]]
+    if "sign" in desc:
+        ids = desc["sign"] if isinstance(desc["sign"], list) else [desc["sign"]]
         if not ids or len(ids) > 3:
             faults.append("a sign scene shows one to three signs")
         for sign_id in ids:
             if sign_id not in signs.SIGNS:
                 faults.append(f"scene sign {sign_id!r} is unknown (see the sign list in scenes/signs.py)")
-        if spec.get("place", "campagne") not in PLACES:
+        if desc.get("place", "campagne") not in PLACES:
             faults.append(f"scene place is one of {', '.join(PLACES)}")
-        if "panel" in spec and not isinstance(spec["panel"], str):
+        if "panel" in desc and not isinstance(desc["panel"], str):
             faults.append("scene panel is a text")
     else:
-        lit = spec["dash"]
+        lit = desc["dash"]
         if not isinstance(lit, list):
             faults.append("scene dash is a list of lights")
             lit = []
         for light in lit:
             if light not in LIGHTS:
                 faults.append(f"scene light {light!r} is unknown; the lights are {', '.join(sorted(LIGHTS))}")
-        if "speed" in spec and not (isinstance(spec["speed"], int) and 0 <= spec["speed"] <= 220):
+        if "speed" in desc and not (isinstance(desc["speed"], int) and 0 <= desc["speed"] <= 220):
             faults.append("scene speed is a whole number of km/h")
     return faults
 
@@ -74,15 +74,15 @@ def landscape(doc, place, night=False):
 
 
 class SignScene:
-    def __init__(self, spec, timing, seed):
-        self.spec = spec
-        self.ids = spec["sign"] if isinstance(spec["sign"], list) else [spec["sign"]]
+    def __init__(self, desc, timing, seed):
+        self.desc = desc
+        self.ids = desc["sign"] if isinstance(desc["sign"], list) else [desc["sign"]]
 
     def build(self, doc):
-        landscape(doc, self.spec.get("place", "campagne"), self.spec.get("time") == "nuit")
+        landscape(doc, self.desc.get("place", "campagne"), self.desc.get("time") == "nuit")
         count = len(self.ids)
         size = {1: 150.0, 2: 112.0, 3: 84.0}[count]
-        panel = self.spec.get("panel")
+        panel = self.desc.get("panel")
         panel_h = size * 0.34 if panel else 0.0
         total = size * count * 1.06 + panel_h
         top = max(14.0, (300 - total) / 2 - 6)
@@ -172,9 +172,9 @@ def light_icon(name, colour, size=1.0):
 
 
 class DashScene:
-    def __init__(self, spec, timing, seed):
-        self.spec = spec
-        self.lit = spec["dash"]
+    def __init__(self, desc, timing, seed):
+        self.desc = desc
+        self.lit = desc["dash"]
 
     def dial(self, cx, cy, r, top, value, label):
         parts = [circle(cx, cy, r + 8, "#0C0D0E"), circle(cx, cy, r, "#16191C", stroke="#6E747A", stroke_width=2.0)]
@@ -196,7 +196,7 @@ class DashScene:
     def build(self, doc):
         doc.add(rect(0, 0, W, H, "#2B3036"))
         doc.add(path("M30 330 L30 60 Q30 24 70 24 L730 24 Q770 24 770 60 L770 330 Z", fill="#111315"))
-        speed = self.spec.get("speed", 0)
+        speed = self.desc.get("speed", 0)
         doc.add(self.dial(175, 170, 118, 200, speed, "km/h"))
         doc.add(self.dial(625, 170, 118, 8, 0.9 if speed == 0 else 2.4, "x1000 tr/min"))
         doc.add(rect(318, 60, 164, 220, "#0A0B0C", rx=14.0))
@@ -223,7 +223,7 @@ class DashScene:
         return x - 40, y - 40, 80, 80
 
 
-def make(spec, timing, seed, correction):
-    if "sign" in spec:
-        return SignScene(spec, timing, seed)
-    return DashScene(spec, timing, seed)
+def make(desc, timing, seed, correction):
+    if "sign" in desc:
+        return SignScene(desc, timing, seed)
+    return DashScene(desc, timing, seed)

@@ -353,23 +353,23 @@ ICONS = {
 }
 
 
-def validate(spec):
+def validate(desc):
     faults = []
     for field in ("icon", "with"):
-        name = spec.get(field)
+        name = desc.get(field)
         if field == "with" and name is None:
             continue
         if name not in ICONS:
             faults.append(f"scene icon {name!r} is unknown; the icons are {', '.join(sorted(ICONS))}")
-    label = spec.get("label")
+    label = desc.get("label")
     if label is not None and (not isinstance(label, str) or len(label) > 24):
         faults.append("scene label is a short text (24 characters at most)")
     return faults
 
 
 class IconScene:
-    def __init__(self, spec, timing, seed):
-        self.spec = spec
+    def __init__(self, desc, timing, seed):
+        self.desc = desc
         self.seed = seed
 
     def build(self, doc):
@@ -378,11 +378,11 @@ class IconScene:
                                   el("stop", offset="1", stop_color=tints[self.seed % len(tints)]),
                                   cx="0.5", cy="0.5", r="0.7"))
         doc.add(rect(0, 0, W, H, "url(#iconGlow)"))
-        second = self.spec.get("with")
-        label = self.spec.get("label")
+        second = self.desc.get("with")
+        label = self.desc.get("label")
         x = 300 if second else 400
         y = 160 if label else 172
-        doc.add(group(ICONS[self.spec["icon"]](), transform=f"translate({x} {y}) scale(1.05)"))
+        doc.add(group(ICONS[self.desc["icon"]](), transform=f"translate({x} {y}) scale(1.05)"))
         if second:
             doc.add(group(ICONS[second](), transform=f"translate(560 {y}) scale(0.8)"))
         if label:
@@ -394,5 +394,5 @@ class IconScene:
         return 300, 60, 200, 220
 
 
-def make(spec, timing, seed, correction):
-    return IconScene(spec, timing, seed)
+def make(desc, timing, seed, correction):
+    return IconScene(desc, timing, seed)

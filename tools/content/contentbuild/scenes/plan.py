@@ -35,13 +35,13 @@ def parse_vehicle(text):
     return label, kind, arm, turn
 
 
-def validate(spec):
+def validate(desc):
     faults = []
-    layout = spec.get("plan")
+    layout = desc.get("plan")
     if layout not in LAYOUTS:
         faults.append(f"scene plan {layout!r} is not one of {', '.join(LAYOUTS)}")
     labels = []
-    for vehicle in spec.get("vehicles", []):
+    for vehicle in desc.get("vehicles", []):
         parsed = parse_vehicle(vehicle) if isinstance(vehicle, str) else None
         if parsed is None:
             faults.append(f"scene vehicle {vehicle!r} is not label:kind:arm:turn")
@@ -60,22 +60,22 @@ def validate(spec):
         labels.append(label)
     if len(set(labels)) != len(labels):
         faults.append("scene vehicle labels repeat")
-    for mark in spec.get("signs", []):
+    for mark in desc.get("signs", []):
         arm, _, sign_id = str(mark).partition(":")
         if arm not in ARMS or sign_id not in signs.SIGNS:
             faults.append(f"scene plan sign {mark!r} is not arm:sign")
-    for mark in spec.get("lights", []):
+    for mark in desc.get("lights", []):
         arm, _, state = str(mark).partition(":")
         if arm not in ARMS or state not in LIGHT_STATES:
             faults.append(f"scene plan light {mark!r} is not arm:state")
-    for arm in spec.get("walkers", []):
+    for arm in desc.get("walkers", []):
         if arm not in ARMS:
             faults.append(f"scene walkers {arm!r} is not an arm")
-    order = spec.get("order", [])
+    order = desc.get("order", [])
     for label in order:
         if label not in labels:
             faults.append(f"scene order names {label!r}, which is not a vehicle of the scene")
-    highlight = spec.get("highlight")
+    highlight = desc.get("highlight")
     if highlight is not None and not (str(highlight).startswith("vehicle:") and highlight[8:] in labels):
         faults.append(f"scene highlight {highlight!r} is not vehicle:LABEL")
     return faults
@@ -95,14 +95,14 @@ def heading(dx, dy):
 
 
 class PlanScene:
-    def __init__(self, spec, timing, seed, correction):
-        self.spec = spec
+    def __init__(self, desc, timing, seed, correction):
+        self.desc = desc
         self.timing = timing
         self.seed = seed
         self.correction = correction
-        self.layout = spec["plan"]
-        self.vehicles = [parse_vehicle(v) for v in spec.get("vehicles", [])]
-        self.order = spec.get("order", []) if correction else []
+        self.layout = desc["plan"]
+        self.vehicles = [parse_vehicle(v) for v in desc.get("vehicles", [])]
+        self.order = desc.get("order", []) if correction else []
         self.nodes = {}
 
     def arms(self):
@@ -149,7 +149,7 @@ class PlanScene:
             elif mark in ("cedez",) or self.layout == "rondpoint":
                 doc.add(el("line", x1=a0[0], y1=a0[1], x2=a1[0], y2=a1[1], stroke=WHITE, stroke_width=4.0,
                            stroke_dasharray="6 5"))
-        for arm in self.spec.get("walkers", []):
+        for arm in self.desc.get("walkers", []):
             for i in range(6):
                 p0 = arm_point(arm, start + 8, -ROAD / 2 + 4 + i * 10)
                 dx, dy = INWARD[arm]
@@ -157,14 +157,14 @@ class PlanScene:
                 doc.add(rect(p0[0] - w / 2, p0[1] - h / 2, w, h, WHITE))
 
     def sign_of(self, arm):
-        for mark in self.spec.get("signs", []):
+        for mark in self.desc.get("signs", []):
             a, _, sign_id = mark.partition(":")
             if a == arm:
                 return sign_id
         return None
 
     def light_of(self, arm):
-        for mark in self.spec.get("lights", []):
+        for mark in self.desc.get("lights", []):
             a, _, state = mark.partition(":")
             if a == arm:
                 return state
@@ -172,12 +172,12 @@ class PlanScene:
 
     def furniture(self, doc):
         start = RING_OUT + 14 if self.layout == "rondpoint" else ROAD / 2 + 22
-        for mark in self.spec.get("signs", []):
+        for mark in self.desc.get("signs", []):
             arm, _, sign_id = mark.partition(":")
             x, y = arm_point(arm, start + 10, ROAD / 2 + 22)
             ident = signs.ensure(doc, sign_id)
             doc.add(circle(x, y, 20, WHITE, opacity=0.85), use(ident, transform=f"translate({num(x)} {num(y)}) scale(0.34)"))
-        for mark in self.spec.get("lights", []):
+        for mark in self.desc.get("lights", []):
             arm, _, state = mark.partition(":")
             x, y = arm_point(arm, start - 4, ROAD / 2 + 18)
             colours = {"rouge": ("#FF2A2A", "#402020", "#203020"), "orange": ("#402020", "#FFA51F", "#203020"),
@@ -346,5 +346,5 @@ class PlanScene:
         return x - 30, y - 30, 60, 60
 
 
-def make(spec, timing, seed, correction):
-    return PlanScene(spec, timing, seed, correction)
+def make(desc, timing, seed, correction):
+    return PlanScene(desc, timing, seed, correction)

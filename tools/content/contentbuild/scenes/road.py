@@ -59,11 +59,11 @@ def parse_sign(text):
     return sign_id, side, distance
 
 
-def validate(spec):
+def validate(desc):
     faults = []
 
     def choice(name, allowed):
-        value = spec.get(name)
+        value = desc.get(name)
         if value is not None and value not in allowed:
             faults.append(f"scene {name} {value!r} is not one of {', '.join(allowed)}")
 
@@ -75,19 +75,19 @@ def validate(spec):
     choice("light", LIGHTS)
     choice("beams", BEAMS)
     choice("kerb", KERBS)
-    if "arrow" in spec and spec["arrow"] not in ("rabattement",):
+    if "arrow" in desc and desc["arrow"] not in ("rabattement",):
         faults.append("scene arrow is rabattement")
     for name in ("lanes",):
-        if name in spec and spec[name] not in (1, 2, 3):
+        if name in desc and desc[name] not in (1, 2, 3):
             faults.append("scene lanes is 1, 2 or 3")
-    if "speed" in spec and (not isinstance(spec["speed"], int) or not 0 <= spec["speed"] <= 200):
+    if "speed" in desc and (not isinstance(desc["speed"], int) or not 0 <= desc["speed"] <= 200):
         faults.append("scene speed is a whole number of km/h from 0 to 200")
-    for sign in spec.get("signs", []):
+    for sign in desc.get("signs", []):
         sign_id, side, _ = parse_sign(sign) if isinstance(sign, str) else (None, None, None)
         if sign_id not in signs.SIGNS or side is None:
             faults.append(f"scene sign {sign!r} is unknown (see the sign list in scenes/signs.py)")
     for field in ("ahead", "mirror"):
-        for actor in spec.get(field, []):
+        for actor in desc.get(field, []):
             if not isinstance(actor, str):
                 faults.append(f"scene {field} entries are texts")
                 continue
@@ -99,34 +99,34 @@ def validate(spec):
             for state in states:
                 if state not in STATES:
                     faults.append(f"scene state {state!r} of {actor!r} is unknown")
-    highlight = spec.get("highlight")
-    if highlight is not None and not _highlight_ok(spec, highlight):
+    highlight = desc.get("highlight")
+    if highlight is not None and not _highlight_ok(desc, highlight):
         faults.append(f"scene highlight {highlight!r} names nothing of the scene (sign:N, ahead:N or light)")
     return faults
 
 
-def _highlight_ok(spec, highlight):
+def _highlight_ok(desc, highlight):
     if highlight == "light":
-        return "light" in spec
+        return "light" in desc
     kind, _, index = str(highlight).partition(":")
     if kind not in ("sign", "ahead") or not index.isdigit():
         return False
-    items = spec.get("signs" if kind == "sign" else "ahead", [])
+    items = desc.get("signs" if kind == "sign" else "ahead", [])
     return int(index) < len(items)
 
 
 class Layout:
     """Where the lanes and edges of a kind of road lie."""
 
-    def __init__(self, spec):
-        self.place = spec.get("road", "campagne")
-        lanes = spec.get("lanes")
+    def __init__(self, desc):
+        self.place = desc.get("road", "campagne")
+        lanes = desc.get("lanes")
         if self.place in ("autoroute", "voie-rapide"):
             self.lanes = lanes or (3 if self.place == "autoroute" else 2)
             self.lane_w = 3.5
             self.left = 0.0
             self.right = self.lanes * self.lane_w
-            me = spec.get("me", self.lanes)
+            me = desc.get("me", self.lanes)
             self.my_lane_centre = (me - 0.5) * self.lane_w
             self.oncoming = -2.5 - self.lane_w / 2
         elif self.place == "chemin":
@@ -177,18 +177,18 @@ class Item:
 
 
 class RoadScene:
-    def __init__(self, spec, timing, seed):
-        self.spec = spec
+    def __init__(self, desc, timing, seed):
+        self.desc = desc
         self.timing = timing
         self.seed = seed
-        self.layout = Layout(spec)
-        self.curve = {"gauche": -1.0, "droite": 1.0}.get(spec.get("curve"), 0.0)
-        self.night = spec.get("time") == "nuit"
-        self.weather = spec.get("weather", "sec")
-        self.junction = spec.get("junction")
-        self.jz = float(spec.get("junction_at", 16 if self.junction != "rondpoint" else 22))
-        moving = not timing.still and self.curve == 0.0 and spec.get("drive", True)
-        speed = float(spec.get("speed", 50 if self.layout.place == "ville" else 80)) / 3.6
+        self.layout = Layout(desc)
+        self.curve = {"gauche": -1.0, "droite": 1.0}.get(desc.get("curve"), 0.0)
+        self.night = desc.get("time") == "nuit"
+        self.weather = desc.get("weather", "sec")
+        self.junction = desc.get("junction")
+        self.jz = float(desc.get("junction_at", 16 if self.junction != "rondpoint" else 22))
+        moving = not timing.still and self.curve == 0.0 and desc.get("drive", True)
+        speed = float(desc.get("speed", 50 if self.layout.place == "ville" else 80)) / 3.6
         duration = (timing.frames - 1) / timing.rate if not timing.still else 0.0
         # The car slows towards the end of the action, where the question stands.
         self.travel = min(speed * duration * 0.6, 45.0) if moving else 0.0
@@ -347,7 +347,7 @@ class RoadScene:
         colour = self.marking_colour()
         end = min(self.road_end(), 300.0)
         c = self.camera
-        marking = self.spec.get("marking")
+        marking = self.desc.get("marking")
         if marking is None:
             marking = "discontinue" if lay.place in ("campagne", "ville") else "aucune"
         width = 0.15
@@ -379,15 +379,15 @@ class RoadScene:
                 x = lane * lay.lane_w
                 self.dashes(doc, x - 0.08, x + 0.08, 6.0, 12.0, end)
             self.dashes(doc, lay.right - 0.25, lay.right - 0.05, 39.0, 13.0, end)
-        kerb = self.spec.get("kerb")
+        kerb = self.desc.get("kerb")
         if kerb == "jaune-continue":
             doc.add(self.strip(c, lay.right - 0.2, lay.right - 0.05, NEAR, end, "#F2C200"))
         elif kerb == "jaune-discontinue":
             self.dashes(doc, lay.right - 0.2, lay.right - 0.05, 1.0, 1.0, end, "#F2C200")
-        if self.spec.get("temporary"):
+        if self.desc.get("temporary"):
             self.dashes(doc, lay.lane_w * 0.5 - 0.6, lay.lane_w * 0.5 - 0.45, 3.0, 4.0, end, "#F2C200")
             doc.add(self.strip(c, lay.right - 0.7, lay.right - 0.55, NEAR, end, "#F2C200"))
-        if self.spec.get("arrow") == "rabattement":
+        if self.desc.get("arrow") == "rabattement":
             x = lay.my_lane_centre - 1.0
             self.ground(doc, [(x - 0.1, 14), (x + 0.15, 14), (x + 1.2, 20), (x + 0.95, 20)], colour)
             self.ground(doc, [(x + 0.7, 20.5), (x + 1.5, 19.2), (x + 1.35, 22)], colour)
@@ -396,10 +396,10 @@ class RoadScene:
                 x = lay.left + 0.25 + i * 1.0
                 self.ground(doc, [(x, self.jz - 2.0), (x + 0.5, self.jz - 2.0), (x + 0.5, self.jz + 2.0),
                                   (x, self.jz + 2.0)], colour)
-        stop_line = any(s.split(":")[0] in ("stop", "cedez") for s in self.spec.get("signs", []))
-        if stop_line or self.spec.get("light") or self.junction == "passage-niveau":
+        stop_line = any(s.split(":")[0] in ("stop", "cedez") for s in self.desc.get("signs", []))
+        if stop_line or self.desc.get("light") or self.junction == "passage-niveau":
             z = self.jz - (4.2 if self.junction != "passage-niveau" else 5.0)
-            if any(s.split(":")[0] == "cedez" for s in self.spec.get("signs", [])):
+            if any(s.split(":")[0] == "cedez" for s in self.desc.get("signs", [])):
                 for i in range(int((lay.right - 0.2) / 0.9)):
                     x = 0.2 + i * 0.9
                     self.ground(doc, [(x, z), (x + 0.5, z), (x + 0.5, z + 0.35), (x, z + 0.35)], colour)
@@ -559,7 +559,7 @@ class RoadScene:
         last = {"droite": None, "gauche": None}
         stacked = {}
         default_z = self.jz - 5 if self.junction else 12.0
-        for index, text_ in enumerate(self.spec.get("signs", [])):
+        for index, text_ in enumerate(self.desc.get("signs", [])):
             sign_id, side, distance = parse_sign(text_)
             if side == "meme" and last["droite"] is not None:
                 x, z, level = last["droite"]
@@ -570,10 +570,10 @@ class RoadScene:
                 if lay.place in ("autoroute", "voie-rapide") and side == "droite":
                     x = lay.right + 3.4
                 z = distance if distance is not None else default_z + 4 * sum(
-                    1 for s in self.spec.get("signs", [])[:index] if ":meme" not in s)
+                    1 for s in self.desc.get("signs", [])[:index] if ":meme" not in s)
                 level = 0
             last["droite" if side != "gauche" else "gauche"] = (x, z, level)
-            panel = self.spec.get("panel") if index == 0 else None
+            panel = self.desc.get("panel") if index == 0 else None
             node = self.sign_node(sign_id, level, panel)
             item = self.sprite(node, x, z)
             self.boxes[f"sign:{index}"] = (item, (-70, -330 + level * 0 - (level * 140), 140, 150))
@@ -593,7 +593,7 @@ class RoadScene:
         return group(*parts)
 
     def place_light(self):
-        state = self.spec.get("light")
+        state = self.desc.get("light")
         if not state:
             return
         x = self.layout.right + (0.9 if self.layout.place == "ville" else 1.2)
@@ -606,7 +606,7 @@ class RoadScene:
     def place_crossing_things(self):
         lay = self.layout
         if self.junction == "passage-niveau":
-            closed = self.spec.get("light") != "eteint"
+            closed = self.desc.get("light") != "eteint"
             self.sprite(sprites.saint_andrew_cross(closed), lay.right + 1.3, self.jz - 4.0)
             self.sprite(sprites.barrier_arm(closed), lay.right + 0.8, self.jz - 3.0)
 
@@ -645,7 +645,7 @@ class RoadScene:
 
     def place_actors(self):
         lay = self.layout
-        for index, actor in enumerate(self.spec.get("ahead", [])):
+        for index, actor in enumerate(self.desc.get("ahead", [])):
             kind, where, states = parse_actor(actor)
             x, z = self.actor_position(where, index)
             if where == "stationne" and kind in ("camion", "bus", "car"):
@@ -705,7 +705,7 @@ class RoadScene:
         return None
 
     def place_mirror(self, doc):
-        actors = self.spec.get("mirror", [])
+        actors = self.desc.get("mirror", [])
         if not actors:
             return
         nodes = [rect(330, 8, 140, 46, "#1E1E1E", rx=10.0), rect(335, 12, 130, 38, "#9FB6C8", rx=8.0)]
@@ -722,7 +722,7 @@ class RoadScene:
     def effects(self, doc):
         timing = self.timing
         if self.night:
-            beams = self.spec.get("beams", "croisement")
+            beams = self.desc.get("beams", "croisement")
             reach = {"croisement": 32.0, "route": 110.0, "position": 6.0, "brouillard": 18.0}[beams]
             lay = self.layout
             doc.define("beam", el("linearGradient", el("stop", offset="0", stop_color="#FFF3C4", stop_opacity="0.55"),
@@ -766,7 +766,7 @@ class RoadScene:
             doc.add(flakes)
 
     def dashboard(self, doc):
-        speed = self.spec.get("speed")
+        speed = self.desc.get("speed")
         dark = "#1C1F22"
         doc.add(path("M0 344 L0 318 C150 300 650 300 800 318 L800 344 Z", fill=dark))
         doc.add(path("M40 344 C60 250 300 250 320 344", stroke="#101214", stroke_width=16.0))
@@ -905,5 +905,5 @@ class _Random:
         return self.state / 4294967296.0
 
 
-def make(spec, timing, seed, correction):
-    return RoadScene(spec, timing, seed)
+def make(desc, timing, seed, correction):
+    return RoadScene(desc, timing, seed)
