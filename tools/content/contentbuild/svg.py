@@ -99,6 +99,21 @@ def line(x1, y1, x2, y2, stroke, width=1.0, **attrs):
               stroke_width=float(width), **attrs)
 
 
+def dashes(x1, y1, x2, y2, dash, gap, stroke, width):
+    """A dashed line as separate strokes: clip documents draw no dash patterns."""
+    import math
+    length = math.hypot(x2 - x1, y2 - y1)
+    if length == 0:
+        return None
+    ux, uy = (x2 - x1) / length, (y2 - y1) / length
+    parts, at = [], 0.0
+    while at < length:
+        end = min(length, at + dash)
+        parts.append(f"M{num(x1 + ux * at)} {num(y1 + uy * at)} L{num(x1 + ux * end)} {num(y1 + uy * end)}")
+        at += dash + gap
+    return el("path", d=" ".join(parts), fill="none", stroke=stroke, stroke_width=float(width))
+
+
 def group(*children, transform=None, **attrs):
     return el("g", *children, transform=transform, **attrs)
 

@@ -150,7 +150,8 @@ def light_icon(name, colour, size=1.0):
                                     path("M2 -8 L20 -8 M2 0 L20 0 M2 8 L20 8", stroke=c, stroke_width=3.0),
                                     path("M10 -14 Q6 0 10 14", stroke=c, stroke_width=2.0)),
         "plaquettes": group(el("circle", cx=0.0, cy=0.0, r=11.0, fill="none", stroke=c, stroke_width=3.0),
-                            path("M-18 -12 L-18 12 M18 -12 L18 12", stroke=c, stroke_width=3.0, stroke_dasharray="4 3")),
+                            path("M-18 -12 L-18 -8 M-18 -5 L-18 -1 M-18 2 L-18 6 M-18 9 L-18 12 M18 -12 L18 -8 M18 -5 L18 -1 "
+                                 "M18 2 L18 6 M18 9 L18 12", stroke=c, stroke_width=3.0)),
         "feux-croisement": group(path("M4 -12 Q18 0 4 12 Z", fill=c),
                                  path("M-2 -8 L-18 -2 M-2 0 L-18 6 M-2 8 L-18 14", stroke=c, stroke_width=3.0)),
         "feux-position": group(circle(-10, 0, 7, c), circle(10, 0, 7, c),

@@ -3,7 +3,7 @@ aid, the papers and the environment: one large drawing, an optional second one a
 
 import math
 
-from ..svg import circle, el, group, num, path, polygon, rect, text
+from ..svg import circle, dashes, el, group, num, path, polygon, rect, text
 from . import closeup, pictos
 from .palette import BLUE, DARK, GREEN, ORANGE, RED, WHITE, YELLOW
 
@@ -173,8 +173,8 @@ def _thermometer():
 
 
 def _chain():
-    return group(_tyre(), path("M-80 -40 L80 40 M-80 40 L80 -40 M0 -88 L0 88", stroke="#B0BEC5",
-                               stroke_width=8.0, stroke_dasharray="10 6"))
+    return group(_tyre(), dashes(-80, -40, 80, 40, 10, 6, "#B0BEC5", 8.0), dashes(-80, 40, 80, -40, 10, 6, "#B0BEC5", 8.0),
+                 dashes(0, -88, 0, 88, 10, 6, "#B0BEC5", 8.0))
 
 
 def _ticket():

@@ -4,7 +4,7 @@ correction can drive the vehicles through the junction in the order of `order`."
 
 import math
 
-from ..svg import circle, el, group, num, path, polygon, rect, text, use
+from ..svg import circle, dashes, el, group, num, path, polygon, rect, text, use
 from . import signs
 from .palette import BLACK, CAR_COLOURS, GRASS, ME, WHITE, YELLOW
 from .timeline import eased
@@ -118,8 +118,7 @@ class PlanScene:
         kerb = "#C9C4B8"
         if self.layout == "route":
             doc.add(rect(0, CY - ROAD / 2 - 4, W, ROAD + 8, kerb), rect(0, CY - ROAD / 2, W, ROAD, asphalt))
-            doc.add(el("line", x1=0.0, y1=CY, x2=float(W), y2=CY, stroke=WHITE, stroke_width=2.5,
-                       stroke_dasharray="18 22"))
+            doc.add(dashes(0, CY, W, CY, 18, 22, WHITE, 2.5))
             return
         for arm in self.arms():
             x0, y0 = arm_point(arm, 0, -ROAD / 2 - 4)
@@ -140,15 +139,14 @@ class PlanScene:
         for arm in self.arms():
             x0, y0 = arm_point(arm, start + 26, 0)
             x1, y1 = arm_point(arm, 420, 0)
-            doc.add(el("line", x1=x0, y1=y0, x2=x1, y2=y1, stroke=WHITE, stroke_width=2.5, stroke_dasharray="14 16"))
+            doc.add(dashes(x0, y0, x1, y1, 14, 16, WHITE, 2.5))
             mark = self.sign_of(arm)
             a0 = arm_point(arm, start, 2)
             a1 = arm_point(arm, start, ROAD / 2 - 2)
             if mark == "stop" or self.light_of(arm):
                 doc.add(el("line", x1=a0[0], y1=a0[1], x2=a1[0], y2=a1[1], stroke=WHITE, stroke_width=5.0))
             elif mark in ("cedez",) or self.layout == "rondpoint":
-                doc.add(el("line", x1=a0[0], y1=a0[1], x2=a1[0], y2=a1[1], stroke=WHITE, stroke_width=4.0,
-                           stroke_dasharray="6 5"))
+                doc.add(dashes(a0[0], a0[1], a1[0], a1[1], 6, 5, WHITE, 4.0))
         for arm in self.desc.get("walkers", []):
             for i in range(6):
                 p0 = arm_point(arm, start + 8, -ROAD / 2 + 4 + i * 10)
