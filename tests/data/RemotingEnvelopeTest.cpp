@@ -5,31 +5,10 @@
 #include <vector>
 
 #include "platform/data/RemotingEnvelope.h"
+#include "HexBytes.h"
 
 namespace platform {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// "00 03" gives {0x00, 0x03}; quoted text stands for its bytes.
-Bytes hex(std::string_view text) {
-    Bytes out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ') {
-            continue;
-        }
-        if (text[i] == '\'') {
-            const std::size_t end = text.find('\'', i + 1);
-            out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                       text.begin() + static_cast<std::ptrdiff_t>(end));
-            i = end;
-            continue;
-        }
-        out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
-        ++i;
-    }
-    return out;
-}
 
 Value message(const char* text) {
     Value object = Value::object();
