@@ -47,7 +47,8 @@ class FullCatalogue {
         (void)platform::FileSystem::createDirectories(AppData::fileDirectory + "/v");
         std::vector<std::string> packs;
         for (const std::string& id : PackFolder::knownPackIds()) {
-            (void)platform::FileSystem::writeText(AppData::fileDirectory + "/" + PackFolder::packFileName(id), "");
+            (void)platform::FileSystem::writeText(AppData::fileDirectory + "/" + PackFolder::packFileName(id),
+                                                  "");
             if (id != "cours") {
                 packs.push_back(id);
             }
@@ -126,7 +127,8 @@ void BM_DoFullXml70Packs2000Questions(benchmark::State& state) {
             state.SkipWithError("rebuild failed");
         }
     }
-    state.counters["questions"] = static_cast<double>(data::DataFixe::fullDiapoXML().children("diapo").size());
+    state.counters["questions"] =
+        static_cast<double>(data::DataFixe::fullDiapoXML().children("diapo").size());
 }
 BENCHMARK(BM_DoFullXml70Packs2000Questions)->Unit(benchmark::kMillisecond);
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/testing/Headless.h"
+#include "src/appdata/AppData.h"
 #include "src/tirvel/appManager/AppManager.h"
 #include "src/tirvel/display/ClassRegistry.h"
-#include "src/appdata/AppData.h"
 #include "src/tirvel/display/RubManager.h"
 #include "src/transition/Transitions.h"
 

@@ -15,7 +15,8 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
     std::error_code ec;
     std::filesystem::create_directories(options.outDir, ec);
     if (ec) {
-        std::fprintf(stderr, "headless: cannot create %s: %s\n", options.outDir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "headless: cannot create %s: %s\n", options.outDir.c_str(),
+                     ec.message().c_str());
         return 2;
     }
     platform::TraceLog::setFile(options.outDir + "/trace.log");
@@ -48,7 +49,9 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
         }
         return status.ok();
     };
-    hooks.typeText = [&](const std::string& typed) { platform::TextField::sendTextInput(platform.stage(), typed); };
+    hooks.typeText = [&](const std::string& typed) {
+        platform::TextField::sendTextInput(platform.stage(), typed);
+    };
     ScriptRunner runner(platform, hooks);
     auto status = runner.run(*steps);
     for (const auto& path : written) {

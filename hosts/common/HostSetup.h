@@ -26,7 +26,7 @@ platform::Result<HostOptions> parseHostOptions(const std::vector<std::string>& a
 // normal display, its capabilities installed) with the sound mixer made current: a real sound
 // card on the real clock, a silent device on the virtual one.
 class HostRuntime {
-public:
+  public:
     HostRuntime(const platform::DeviceProfile& device, bool virtualClock);
     ~HostRuntime();
     HostRuntime(const HostRuntime&) = delete;
@@ -34,7 +34,7 @@ public:
 
     platform::Platform& platform() { return *_platform; }
 
-private:
+  private:
     std::unique_ptr<platform::Platform> _platform;
     std::unique_ptr<platform::AudioMixer> _mixer;
 };

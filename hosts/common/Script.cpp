@@ -15,12 +15,18 @@ struct Form {
 const std::map<std::string, Form>& forms() {
     using K = ScriptStep::Kind;
     static const std::map<std::string, Form> table = {
-        {"wait", {K::Wait, 1, false}},         {"tap", {K::Tap, 2, false}},
-        {"press", {K::Press, 2, false}},       {"move", {K::Move, 2, false}},
-        {"release", {K::Release, 2, false}},   {"drag", {K::Drag, 5, false}},
-        {"pinch", {K::Pinch, 4, false}},       {"key", {K::Key, 0, true}},
-        {"type", {K::Type, 0, true}},          {"rotate", {K::Rotate, 0, true}},
-        {"background", {K::Background, 0, false}}, {"foreground", {K::Foreground, 0, false}},
+        {"wait", {K::Wait, 1, false}},
+        {"tap", {K::Tap, 2, false}},
+        {"press", {K::Press, 2, false}},
+        {"move", {K::Move, 2, false}},
+        {"release", {K::Release, 2, false}},
+        {"drag", {K::Drag, 5, false}},
+        {"pinch", {K::Pinch, 4, false}},
+        {"key", {K::Key, 0, true}},
+        {"type", {K::Type, 0, true}},
+        {"rotate", {K::Rotate, 0, true}},
+        {"background", {K::Background, 0, false}},
+        {"foreground", {K::Foreground, 0, false}},
         {"screenshot", {K::Screenshot, 0, true}},
     };
     return table;

@@ -20,7 +20,21 @@ namespace hosts {
 //   background / foreground       the application leaves or comes back to the front
 //   screenshot NAME               writes NAME.png into the output folder
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Pinch, Key, Type, Rotate, Background, Foreground, Screenshot };
+    enum class Kind {
+        Wait,
+        Tap,
+        Press,
+        Move,
+        Release,
+        Drag,
+        Pinch,
+        Key,
+        Type,
+        Rotate,
+        Background,
+        Foreground,
+        Screenshot
+    };
     Kind kind;
     std::vector<double> numbers;
     std::string text;

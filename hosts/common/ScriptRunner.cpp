@@ -14,23 +14,28 @@ constexpr int kPinchSteps = 8;
 
 std::optional<platform::StageOrientation> orientationNamed(const std::string& name) {
     using platform::StageOrientation;
-    if (name == "default") return StageOrientation::Default;
-    if (name == "rotatedLeft") return StageOrientation::RotatedLeft;
-    if (name == "rotatedRight") return StageOrientation::RotatedRight;
-    if (name == "upsideDown") return StageOrientation::UpsideDown;
+    if (name == "default")
+        return StageOrientation::Default;
+    if (name == "rotatedLeft")
+        return StageOrientation::RotatedLeft;
+    if (name == "rotatedRight")
+        return StageOrientation::RotatedRight;
+    if (name == "upsideDown")
+        return StageOrientation::UpsideDown;
     return std::nullopt;
 }
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(platform::Platform& platform, Hooks hooks) : _platform(platform), _hooks(std::move(hooks)) {}
+ScriptRunner::ScriptRunner(platform::Platform& platform, Hooks hooks)
+    : _platform(platform), _hooks(std::move(hooks)) {}
 
 platform::Status ScriptRunner::run(const std::vector<ScriptStep>& steps) {
     for (const auto& step : steps) {
         auto status = runStep(step);
         if (!status.ok()) {
-            return platform::Status::failure(status.error().code,
-                                             "line " + std::to_string(step.line) + ": " + status.error().message);
+            return platform::Status::failure(
+                status.error().code, "line " + std::to_string(step.line) + ": " + status.error().message);
         }
     }
     return platform::Status::success();

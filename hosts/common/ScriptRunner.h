@@ -11,7 +11,7 @@ namespace hosts {
 
 // Plays a headless script against a platform on the virtual clock, as fast as the machine allows.
 class ScriptRunner {
-public:
+  public:
     struct Hooks {
         // Writes the current screen to NAME.png; returns false on failure.
         std::function<bool(const std::string& name)> screenshot;
@@ -24,7 +24,7 @@ public:
     // Runs every step; stops at the first one that fails and says why.
     platform::Status run(const std::vector<ScriptStep>& steps);
 
-private:
+  private:
     platform::Status runStep(const ScriptStep& step);
     void pinch(double x, double y, double scale, double ms);
 

@@ -4,17 +4,17 @@
 
 #include "hosts/demo/DrawingDemo.h"
 #include "hosts/demo/UiDemoPage.h"
+#include "platform/core/TraceLog.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
-#include "platform/core/TraceLog.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/media/Sound.h"
 #include "platform/media/Video.h"
 #include "platform/media/VideoStatusEvent.h"
 #include "platform/media/VideoStream.h"
-#include "platform/storage/FileSystem.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/BitmapData.h"
+#include "platform/storage/FileSystem.h"
 #include "platform/text/TextField.h"
 #include "platform/tween/Tween.h"
 
@@ -133,13 +133,16 @@ void addMovingBall(Stage& stage, double w, double y) {
     auto tween = std::make_shared<TweenPtr>();
     std::weak_ptr<TweenPtr> weak = tween;
     options.onComplete = [weak] {
-        if (auto t = weak.lock()) (*t)->reverse();
+        if (auto t = weak.lock())
+            (*t)->reverse();
     };
     options.onReverseComplete = [weak] {
-        if (auto t = weak.lock()) (*t)->play();
+        if (auto t = weak.lock())
+            (*t)->play();
     };
     *tween = Tween::to(ball, "x", w - 64, 1.6, options);
-    ball->addEventListener(MouseEvent::CLICK, [tween](Event&) { (*tween)->isPlaying() ? (*tween)->stop() : (*tween)->play(); });
+    ball->addEventListener(MouseEvent::CLICK,
+                           [tween](Event&) { (*tween)->isPlaying() ? (*tween)->stop() : (*tween)->play(); });
 }
 
 void addMedia(Stage& stage, double w, double y) {

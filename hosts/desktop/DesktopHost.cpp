@@ -37,9 +37,12 @@ DesktopHost::DesktopHost(platform::Platform& platform, platform::DeviceProfile p
 
 DesktopHost::~DesktopHost() {
     _platform.loop().setWakeHook(nullptr);
-    if (_texture) SDL_DestroyTexture(_texture);
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_window) SDL_DestroyWindow(_window);
+    if (_texture)
+        SDL_DestroyTexture(_texture);
+    if (_renderer)
+        SDL_DestroyRenderer(_renderer);
+    if (_window)
+        SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -91,7 +94,8 @@ void DesktopHost::fitWindow() {
     double sx = static_cast<double>(usable.w - kWindowMargin) / std::max(1, w);
     double sy = static_cast<double>(usable.h - kWindowMargin) / std::max(1, h);
     _scale = std::min({1.0, sx, sy});
-    SDL_SetWindowSize(_window, static_cast<int>(std::lround(w * _scale)), static_cast<int>(std::lround(h * _scale)));
+    SDL_SetWindowSize(_window, static_cast<int>(std::lround(w * _scale)),
+                      static_cast<int>(std::lround(h * _scale)));
     SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
@@ -134,7 +138,8 @@ void DesktopHost::handleEvents(int waitMs) {
             case SDL_MOUSEMOTION:
                 if (_zooming) {
                     double y = toStageY(e.motion.y);
-                    input.zoom(platform::GesturePhase::Update, std::exp((_zoomLastY - y) / 200.0), _zoomX, _zoomY);
+                    input.zoom(platform::GesturePhase::Update, std::exp((_zoomLastY - y) / 200.0), _zoomX,
+                               _zoomY);
                     _zoomLastY = y;
                 } else {
                     input.pointerMove(toStageX(e.motion.x), toStageY(e.motion.y));
@@ -213,14 +218,22 @@ void DesktopHost::handleKey(const void* sdlEvent) {
         return;
     }
     std::optional<KeyPress> key;
-    if (k == SDLK_RETURN || k == SDLK_KP_ENTER) key = keyNamed("enter");
-    else if (k == SDLK_BACKSPACE) key = keyNamed("backspace");
-    else if (k == SDLK_LEFT) key = keyNamed("left");
-    else if (k == SDLK_RIGHT) key = keyNamed("right");
-    else if (k == SDLK_UP) key = keyNamed("up");
-    else if (k == SDLK_DOWN) key = keyNamed("down");
-    else if (k >= SDLK_a && k <= SDLK_z) key = keyNamed(std::string(1, static_cast<char>(k)));
-    else if (k >= SDLK_0 && k <= SDLK_9) key = keyNamed(std::string(1, static_cast<char>(k)));
+    if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+        key = keyNamed("enter");
+    else if (k == SDLK_BACKSPACE)
+        key = keyNamed("backspace");
+    else if (k == SDLK_LEFT)
+        key = keyNamed("left");
+    else if (k == SDLK_RIGHT)
+        key = keyNamed("right");
+    else if (k == SDLK_UP)
+        key = keyNamed("up");
+    else if (k == SDLK_DOWN)
+        key = keyNamed("down");
+    else if (k >= SDLK_a && k <= SDLK_z)
+        key = keyNamed(std::string(1, static_cast<char>(k)));
+    else if (k >= SDLK_0 && k <= SDLK_9)
+        key = keyNamed(std::string(1, static_cast<char>(k)));
     if (key) {
         input.keyDown(key->keyCode, key->charCode);
     }
@@ -242,8 +255,8 @@ void DesktopHost::present() {
         if (_texture) {
             SDL_DestroyTexture(_texture);
         }
-        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                     frame.height);
+        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     frame.width, frame.height);
         _textureW = frame.width;
         _textureH = frame.height;
     }
@@ -251,7 +264,8 @@ void DesktopHost::present() {
     SDL_SetRenderDrawColor(_renderer, 0x5F, 0xB6, 0xEA, 0xFF);
     SDL_RenderClear(_renderer);
     SDL_Rect dest{0, static_cast<int>(std::lround(statusBarOffset() * _scale)),
-                  static_cast<int>(std::lround(frame.width * _scale)), static_cast<int>(std::lround(frame.height * _scale))};
+                  static_cast<int>(std::lround(frame.width * _scale)),
+                  static_cast<int>(std::lround(frame.height * _scale))};
     SDL_RenderCopy(_renderer, _texture, nullptr, &dest);
     SDL_RenderPresent(_renderer);
 }

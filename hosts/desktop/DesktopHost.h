@@ -29,7 +29,7 @@ struct Frame {
 //   Ctrl+S: screenshot (PNG in the current folder)
 //   Ctrl + drag: two-finger zoom around the press point
 class DesktopHost {
-public:
+  public:
     struct Hooks {
         // Renders the stage if it changed and gives the picture.
         std::function<Frame()> render;
@@ -47,7 +47,7 @@ public:
     // Runs until the window closes or the application exits.
     int run();
 
-private:
+  private:
     void handleEvents(int waitMs);
     void handleKey(const void* sdlEvent);
     void present();

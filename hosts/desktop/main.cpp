@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
             return {renderer.pixels(), renderer.width(), renderer.height(), renderer.stride()};
         };
         hooks.screenshot = [&](const std::string& path) { return renderer.writePng(path).ok(); };
-        hooks.typeText = [&](const std::string& text) { platform::TextField::sendTextInput(platform->stage(), text); };
+        hooks.typeText = [&](const std::string& text) {
+            platform::TextField::sendTextInput(platform->stage(), text);
+        };
         hosts::DesktopHost host(*platform, options->device, hooks);
         if (host.open()) {
             hosts::buildDemoStage(*platform);

@@ -14,7 +14,9 @@ int64_t steadyMicros() {
 
 RealClock::RealClock() : _start(steadyMicros()) {}
 
-int64_t RealClock::nowMicros() const { return steadyMicros() - _start; }
+int64_t RealClock::nowMicros() const {
+    return steadyMicros() - _start;
+}
 
 int64_t RealClock::epochMs() const {
     using namespace std::chrono;

@@ -7,7 +7,7 @@ namespace platform {
 // Time as the application sees it. The desktop host uses the real clock; tests and scripted
 // runs use the virtual one, which moves only when the event loop is told to advance.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     // Monotonic time since the clock started, in microseconds.
@@ -20,18 +20,18 @@ public:
 };
 
 class RealClock : public Clock {
-public:
+  public:
     RealClock();
     int64_t nowMicros() const override;
     int64_t epochMs() const override;
     bool isVirtual() const override { return false; }
 
-private:
+  private:
     int64_t _start;
 };
 
 class VirtualClock : public Clock {
-public:
+  public:
     // 2026-01-05 09:00:00 UTC: a fixed, ordinary weekday morning for deterministic runs.
     static constexpr int64_t kDefaultEpochMs = 1767603600000;
 
@@ -49,7 +49,7 @@ public:
     }
     void setEpochAtStart(int64_t epochMs) { _epochStart = epochMs; }
 
-private:
+  private:
     int64_t _now = 0;
     int64_t _epochStart;
 };

@@ -15,9 +15,15 @@ EventLoop* gMainLoop = nullptr;
 
 }  // namespace
 
-EventLoop& mainLoop() { return *gMainLoop; }
-bool hasMainLoop() { return gMainLoop != nullptr; }
-void setMainLoop(EventLoop* loop) { gMainLoop = loop; }
+EventLoop& mainLoop() {
+    return *gMainLoop;
+}
+bool hasMainLoop() {
+    return gMainLoop != nullptr;
+}
+void setMainLoop(EventLoop* loop) {
+    gMainLoop = loop;
+}
 
 EventLoop::EventLoop(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
     _lastFrameAt = _clock->nowMicros();
@@ -56,7 +62,9 @@ void EventLoop::cancel(CallHandle handle) {
     _keys.erase(it);
 }
 
-bool EventLoop::isPending(CallHandle handle) const { return _keys.count(handle) != 0; }
+bool EventLoop::isPending(CallHandle handle) const {
+    return _keys.count(handle) != 0;
+}
 
 void EventLoop::post(Callback fn, std::weak_ptr<void> owner) {
     std::function<void()> hook;
@@ -114,7 +122,8 @@ void EventLoop::drainPosted() {
 bool EventLoop::waitForPosted(int64_t timeoutMs) {
     {
         std::unique_lock lock(_postMutex);
-        if (!_postCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !_posted.empty(); })) {
+        if (!_postCv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [this] { return !_posted.empty(); })) {
             return false;
         }
     }
@@ -189,7 +198,8 @@ void EventLoop::run() {
         int64_t wait = microsUntilNext();
         if (wait > 0) {
             std::unique_lock lock(_postMutex);
-            _postCv.wait_for(lock, std::chrono::microseconds(wait), [this] { return !_posted.empty() || _quit; });
+            _postCv.wait_for(lock, std::chrono::microseconds(wait),
+                             [this] { return !_posted.empty() || _quit; });
         }
     }
 }
@@ -208,7 +218,9 @@ void EventLoop::setVirtualNow(int64_t micros) {
     }
 }
 
-void EventLoop::advance(int64_t ms) { advanceMicros(ms * 1000); }
+void EventLoop::advance(int64_t ms) {
+    advanceMicros(ms * 1000);
+}
 
 void EventLoop::advanceMicros(int64_t micros) {
     int64_t target = _clock->nowMicros() + std::max<int64_t>(0, micros);

@@ -17,7 +17,7 @@ using CallHandle = uint64_t;
 // The one loop that runs all application code: deferred calls, timers, frame ticks and the
 // completions that worker threads post back. Only post() may be called from another thread.
 class EventLoop {
-public:
+  public:
     using Callback = std::function<void()>;
 
     explicit EventLoop(std::unique_ptr<Clock> clock);
@@ -69,7 +69,7 @@ public:
     // Returns false on time-out.
     bool waitForPosted(int64_t timeoutMs);
 
-private:
+  private:
     struct Call {
         Callback fn;
         std::weak_ptr<void> owner;

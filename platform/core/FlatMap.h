@@ -13,7 +13,7 @@ namespace platform {
 // handful of keys an event dispatcher holds; lookups are linear.
 template <class Value>
 class FlatMap {
-public:
+  public:
     using Item = std::pair<std::string, Value>;
     using iterator = typename std::vector<Item>::iterator;
     using const_iterator = typename std::vector<Item>::const_iterator;
@@ -54,7 +54,7 @@ public:
         _hashes.clear();
     }
 
-private:
+  private:
     // Compares hashes first: most lookups then touch one key's characters at most.
     std::ptrdiff_t indexOf(std::string_view key, size_t h) const {
         if (_items.empty()) {

@@ -11,7 +11,7 @@ namespace platform {
 // heap allocation for the usual small sizes.
 template <class T, size_t N>
 class InlineVector {
-public:
+  public:
     void push_back(T value) {
         if (_size < N) {
             _inline[_size] = std::move(value);
@@ -25,7 +25,7 @@ public:
     T& operator[](size_t i) { return i < N ? _inline[i] : _overflow[i - N]; }
     const T& operator[](size_t i) const { return i < N ? _inline[i] : _overflow[i - N]; }
 
-private:
+  private:
     std::array<T, N> _inline;  // left uninitialised for plain types: only written slots are read
     std::vector<T> _overflow;
     size_t _size = 0;

@@ -9,7 +9,7 @@ namespace platform {
 // owner is dropped instead of run. Objects managed by std::shared_ptr can also be pinned
 // for the length of a call through shared_from_this().
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object() : _life(std::make_shared<char>(0)) {}
     Object(const Object&) : std::enable_shared_from_this<Object>(), _life(std::make_shared<char>(0)) {}
     Object& operator=(const Object&) { return *this; }
@@ -28,12 +28,14 @@ public:
         return strong;
     }
 
-private:
+  private:
     std::shared_ptr<char> _life;
     bool _managed = false;
 };
 
 // A token that never expires, for work that is not tied to any owner.
-inline std::weak_ptr<void> noOwner() { return {}; }
+inline std::weak_ptr<void> noOwner() {
+    return {};
+}
 
 }  // namespace platform

@@ -17,7 +17,8 @@ std::unique_ptr<Clock> makeClock(bool isVirtual) {
 
 }  // namespace
 
-Platform::Platform(PlatformOptions options) : _loop(std::make_unique<EventLoop>(makeClock(options.virtualClock))) {
+Platform::Platform(PlatformOptions options)
+    : _loop(std::make_unique<EventLoop>(makeClock(options.virtualClock))) {
     gCurrent = this;
     setMainLoop(_loop.get());
     _stage = std::make_shared<Stage>(*_loop, options.stageWidth, options.stageHeight);
@@ -38,10 +39,16 @@ Platform::~Platform() {
     setMainLoop(nullptr);
 }
 
-Platform& Platform::current() { return *gCurrent; }
-bool Platform::exists() { return gCurrent != nullptr; }
+Platform& Platform::current() {
+    return *gCurrent;
+}
+bool Platform::exists() {
+    return gCurrent != nullptr;
+}
 
-void Platform::setRenderHook(std::function<void()> hook) { _renderHook = std::move(hook); }
+void Platform::setRenderHook(std::function<void()> hook) {
+    _renderHook = std::move(hook);
+}
 
 void Platform::render() {
     if (_renderHook) {

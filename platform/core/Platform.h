@@ -20,7 +20,7 @@ struct PlatformOptions {
 // the playing timelines, sends the frame notice to every listener, steps the tweens and, if
 // anything changed, renders once.
 class Platform {
-public:
+  public:
     explicit Platform(PlatformOptions options = {});
     ~Platform();
     Platform(const Platform&) = delete;
@@ -43,7 +43,7 @@ public:
     void tick();
     int64_t renderCount() const { return _renders; }
 
-private:
+  private:
     void render();
 
     std::unique_ptr<EventLoop> _loop;

@@ -20,7 +20,7 @@ struct Error {
 // (or as events), never by throwing.
 template <class T>
 class Result {
-public:
+  public:
     Result(T value) : _state(std::move(value)) {}
     Result(Error error) : _state(std::move(error)) {}
 
@@ -43,13 +43,13 @@ public:
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
 
-private:
+  private:
     std::variant<T, Error> _state;
 };
 
 // For operations that produce nothing but may fail.
 class Status {
-public:
+  public:
     Status() = default;
     Status(Error error) : _error(std::move(error)) {}
 
@@ -62,7 +62,7 @@ public:
     explicit operator bool() const { return ok(); }
     const Error& error() const { return *_error; }
 
-private:
+  private:
     std::optional<Error> _error;
 };
 

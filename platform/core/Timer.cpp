@@ -12,7 +12,9 @@ Timer::Timer(double delayMs, int repeatCount) : Timer(mainLoop(), delayMs, repea
 Timer::Timer(EventLoop& loop, double delayMs, int repeatCount)
     : _loop(loop), _delayMs(std::max(0.0, delayMs)), _repeat(std::max(0, repeatCount)) {}
 
-Timer::~Timer() { _loop.cancel(_pending); }
+Timer::~Timer() {
+    _loop.cancel(_pending);
+}
 
 void Timer::start() {
     if (_running) {
@@ -36,12 +38,15 @@ void Timer::reset() {
     _count = 0;
 }
 
-void Timer::setDelay(double delayMs) { _delayMs = std::max(0.0, delayMs); }
+void Timer::setDelay(double delayMs) {
+    _delayMs = std::max(0.0, delayMs);
+}
 
 void Timer::schedule() {
     // At least a millisecond, so a zero-delay timer cannot hold the loop in one instant.
     int64_t micros = std::max<int64_t>(1000, std::llround(_delayMs * 1000.0));
-    _pending = _loop.callLaterMicros(micros, [this] { fire(); }, lifeToken());
+    _pending = _loop.callLaterMicros(
+        micros, [this] { fire(); }, lifeToken());
 }
 
 void Timer::fire() {

@@ -12,7 +12,7 @@ namespace platform {
 // then sends the tick, then the completion. Stopping keeps the count; starting again waits a
 // full period before the next tick.
 class Timer : public EventDispatcher {
-public:
+  public:
     explicit Timer(double delayMs, int repeatCount = 0);
     Timer(EventLoop& loop, double delayMs, int repeatCount = 0);
     ~Timer() override;
@@ -30,7 +30,7 @@ public:
     int repeatCount() const { return _repeat; }
     void setRepeatCount(int count) { _repeat = count; }
 
-private:
+  private:
     void schedule();
     void fire();
 

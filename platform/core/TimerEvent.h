@@ -5,7 +5,7 @@
 namespace platform {
 
 class TimerEvent : public EventOf<TimerEvent> {
-public:
+  public:
     static constexpr const char* TIMER = "timer";
     static constexpr const char* TIMER_COMPLETE = "timerComplete";
 

@@ -9,7 +9,7 @@ namespace platform {
 // The one trace log: every line goes to standard error and, when a file is set, to that file.
 // Tests capture lines through a sink.
 class TraceLog {
-public:
+  public:
     using Sink = std::function<void(std::string_view)>;
 
     static void write(std::string_view line);
@@ -21,6 +21,8 @@ public:
 };
 
 // Shorthand used throughout the code base.
-inline void trace(std::string_view line) { TraceLog::write(line); }
+inline void trace(std::string_view line) {
+    TraceLog::write(line);
+}
 
 }  // namespace platform

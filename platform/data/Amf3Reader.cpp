@@ -16,7 +16,6 @@ using namespace amf3;
 
 constexpr std::size_t kValueCost = 32;
 
-
 bool isInline(std::uint32_t header) {
     return (header & 1) != 0;
 }

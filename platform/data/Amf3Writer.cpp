@@ -21,7 +21,6 @@ constexpr std::size_t kMaxInline = (1u << 28) - 1;
 constexpr std::size_t kMaxTraitsIndex = (1u << 27) - 1;
 constexpr std::size_t kMaxSealed = (1u << 25) - 1;
 
-
 // Whether a number is written as an AMF3 integer, and which.
 bool wholeInRange(const Value& value, std::int64_t& integer) {
     if (value.isInteger()) {

@@ -12,8 +12,12 @@ DeviceProfile& installed() {
 
 }  // namespace
 
-void Capabilities::install(const DeviceProfile& profile) { installed() = profile; }
-const DeviceProfile& Capabilities::profile() { return installed(); }
+void Capabilities::install(const DeviceProfile& profile) {
+    installed() = profile;
+}
+const DeviceProfile& Capabilities::profile() {
+    return installed();
+}
 
 bool Capabilities::isTabletScreen(int fullWidth, int fullHeight, double dpi) {
     if (!(dpi > 0)) {

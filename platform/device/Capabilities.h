@@ -8,7 +8,7 @@ namespace platform {
 
 // What the application reads of the device it runs on. The host installs the profile.
 class Capabilities {
-public:
+  public:
     static void install(const DeviceProfile& profile);
     static const DeviceProfile& profile();
 

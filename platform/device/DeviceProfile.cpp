@@ -74,11 +74,16 @@ DeviceProfile ipad() {
 }  // namespace
 
 std::optional<DeviceProfile> DeviceProfile::preset(const std::string& name) {
-    if (name == "android-small") return androidSmall();
-    if (name == "iphone8") return iphone8();
-    if (name == "iphonex") return iphoneX();
-    if (name == "android-tablet") return androidTablet();
-    if (name == "ipad") return ipad();
+    if (name == "android-small")
+        return androidSmall();
+    if (name == "iphone8")
+        return iphone8();
+    if (name == "iphonex")
+        return iphoneX();
+    if (name == "android-tablet")
+        return androidTablet();
+    if (name == "ipad")
+        return ipad();
     return std::nullopt;
 }
 
@@ -86,6 +91,8 @@ std::vector<std::string> DeviceProfile::presetNames() {
     return {"android-small", "iphone8", "iphonex", "android-tablet", "ipad"};
 }
 
-DeviceProfile DeviceProfile::defaultProfile() { return iphone8(); }
+DeviceProfile DeviceProfile::defaultProfile() {
+    return iphone8();
+}
 
 }  // namespace platform

@@ -9,7 +9,9 @@ NativeApplication& NativeApplication::instance() {
     return app;
 }
 
-void NativeApplication::activate() { systemActivated(); }
+void NativeApplication::activate() {
+    systemActivated();
+}
 
 void NativeApplication::exit(int code) {
     _exitRequested = true;

@@ -11,7 +11,7 @@ namespace platform {
 // The running application as the system sees it: activation notices ("activate",
 // "deactivate"), hardware keys, the idle mode, running in the background, and exit.
 class NativeApplication : public EventDispatcher {
-public:
+  public:
     static constexpr const char* KEEP_AWAKE = "keepAwake";
     static constexpr const char* NORMAL = "normal";
 
@@ -43,7 +43,7 @@ public:
     // Back to the state of a fresh start (tests).
     void resetForTests();
 
-private:
+  private:
     NativeApplication() = default;
 
     std::string _idleMode = NORMAL;

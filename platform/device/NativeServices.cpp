@@ -25,7 +25,9 @@ Status NativeServices::init() {
     return Status::success();
 }
 
-void NativeServices::setupBackButton() { record("setupBackButton"); }
+void NativeServices::setupBackButton() {
+    record("setupBackButton");
+}
 
 void NativeServices::setStatusBarColor(uint32_t rgb) {
     char text[32];
@@ -33,18 +35,28 @@ void NativeServices::setStatusBarColor(uint32_t rgb) {
     record(text);
 }
 
-void NativeServices::setStatusBarStyle(const std::string& style) { record("setStatusBarStyle " + style); }
+void NativeServices::setStatusBarStyle(const std::string& style) {
+    record("setStatusBarStyle " + style);
+}
 
 std::string NativeServices::deviceInfo() const {
     const auto& p = Capabilities::profile();
-    return p.manufacturer + " " + p.model + " " + p.systemVersion + " " + std::to_string(p.screenWidth) + "x" +
-           std::to_string(p.screenHeight) + " " + std::to_string(static_cast<int>(p.dpi)) + "dpi";
+    return p.manufacturer + " " + p.model + " " + p.systemVersion + " " + std::to_string(p.screenWidth) +
+           "x" + std::to_string(p.screenHeight) + " " + std::to_string(static_cast<int>(p.dpi)) + "dpi";
 }
 
-void NativeServices::guardBlackScreen() { record("guardBlackScreen"); }
-void NativeServices::createNativeInput() { record("createNativeInput"); }
-void NativeServices::focusNativeInput() { record("focusNativeInput"); }
-void NativeServices::removeNativeInput() { record("removeNativeInput"); }
+void NativeServices::guardBlackScreen() {
+    record("guardBlackScreen");
+}
+void NativeServices::createNativeInput() {
+    record("createNativeInput");
+}
+void NativeServices::focusNativeInput() {
+    record("focusNativeInput");
+}
+void NativeServices::removeNativeInput() {
+    record("removeNativeInput");
+}
 
 void NativeServices::resetForTests() {
     _calls.clear();

@@ -12,7 +12,7 @@ namespace platform {
 // (and written to the trace log), and nothing else happens. A device profile can make the
 // initialisation fail.
 class NativeServices {
-public:
+  public:
     static NativeServices& instance();
 
     Status init();
@@ -33,7 +33,7 @@ public:
     const std::vector<std::string>& calls() const { return _calls; }
     void resetForTests();
 
-private:
+  private:
     void record(std::string call);
 
     std::vector<std::string> _calls;

@@ -10,9 +10,13 @@ std::mt19937_64& engine() {
 
 }  // namespace
 
-void Random::seed(uint64_t seed) { engine().seed(seed); }
+void Random::seed(uint64_t seed) {
+    engine().seed(seed);
+}
 
-double Random::next() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine()); }
+double Random::next() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine());
+}
 
 int Random::below(int bound) {
     if (bound <= 0) {

@@ -7,7 +7,7 @@ namespace platform {
 
 // The one source of uniform random numbers. Seeded from the system unless a test seeds it.
 class Random {
-public:
+  public:
     static void seed(uint64_t seed);
     // Uniform in [0, 1).
     static double next();

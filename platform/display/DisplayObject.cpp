@@ -44,7 +44,9 @@ DisplayObject::~DisplayObject() {
     }
 }
 
-EventDispatcher* DisplayObject::eventParent() const { return _parent; }
+EventDispatcher* DisplayObject::eventParent() const {
+    return _parent;
+}
 
 std::shared_ptr<DisplayObject> DisplayObject::sharedFromThis() {
     return std::static_pointer_cast<DisplayObject>(pin());
@@ -94,8 +96,12 @@ void DisplayObject::setRotation(double degrees) {
 void DisplayObject::updateMatrixCache() const {
     double rx = _rotation / kDegrees;
     double ry = (_rotation + _skew) / kDegrees;
-    _matrixCache = Matrix{_scaleX * std::cos(rx), _scaleX * std::sin(rx), -_scaleY * std::sin(ry),
-                          _scaleY * std::cos(ry), _x, _y};
+    _matrixCache = Matrix{_scaleX * std::cos(rx),
+                          _scaleX * std::sin(rx),
+                          -_scaleY * std::sin(ry),
+                          _scaleY * std::cos(ry),
+                          _x,
+                          _y};
     _matrixValid = true;
 }
 
@@ -191,8 +197,12 @@ void DisplayObject::setCacheAsBitmap(bool v) {
     }
 }
 
-double DisplayObject::width() const { return boundsUnder(matrix()).width; }
-double DisplayObject::height() const { return boundsUnder(matrix()).height; }
+double DisplayObject::width() const {
+    return boundsUnder(matrix()).width;
+}
+double DisplayObject::height() const {
+    return boundsUnder(matrix()).height;
+}
 
 void DisplayObject::setWidth(double w) {
     Rectangle local = boundsUnder(Matrix{});
@@ -208,7 +218,9 @@ void DisplayObject::setHeight(double h) {
     }
 }
 
-Rectangle DisplayObject::contentBounds() const { return {}; }
+Rectangle DisplayObject::contentBounds() const {
+    return {};
+}
 
 Rectangle DisplayObject::boundsUnder(const Matrix& toSpace) const {
     if (_scrollRect) {
@@ -227,8 +239,12 @@ Rectangle DisplayObject::getBounds(const DisplayObject* space) const {
     return boundsUnder(toSpace);
 }
 
-Point DisplayObject::localToGlobal(const Point& p) const { return concatenatedMatrix().apply(p); }
-Point DisplayObject::globalToLocal(const Point& p) const { return concatenatedMatrix().inverted().apply(p); }
+Point DisplayObject::localToGlobal(const Point& p) const {
+    return concatenatedMatrix().apply(p);
+}
+Point DisplayObject::globalToLocal(const Point& p) const {
+    return concatenatedMatrix().inverted().apply(p);
+}
 
 bool DisplayObject::hitContent(double x, double y) const {
     if (const Graphics* g = graphicsOrNull()) {
@@ -264,27 +280,44 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
 }
 
 std::optional<double> DisplayObject::numberProperty(std::string_view name) const {
-    if (name == "x") return _x;
-    if (name == "y") return _y;
-    if (name == "alpha") return _alpha;
-    if (name == "scaleX") return _scaleX;
-    if (name == "scaleY") return _scaleY;
-    if (name == "rotation") return _rotation;
-    if (name == "width") return width();
-    if (name == "height") return height();
+    if (name == "x")
+        return _x;
+    if (name == "y")
+        return _y;
+    if (name == "alpha")
+        return _alpha;
+    if (name == "scaleX")
+        return _scaleX;
+    if (name == "scaleY")
+        return _scaleY;
+    if (name == "rotation")
+        return _rotation;
+    if (name == "width")
+        return width();
+    if (name == "height")
+        return height();
     return std::nullopt;
 }
 
 bool DisplayObject::setNumberProperty(std::string_view name, double value) {
-    if (name == "x") setX(value);
-    else if (name == "y") setY(value);
-    else if (name == "alpha") setAlpha(value);
-    else if (name == "scaleX") setScaleX(value);
-    else if (name == "scaleY") setScaleY(value);
-    else if (name == "rotation") setRotation(value);
-    else if (name == "width") setWidth(value);
-    else if (name == "height") setHeight(value);
-    else return false;
+    if (name == "x")
+        setX(value);
+    else if (name == "y")
+        setY(value);
+    else if (name == "alpha")
+        setAlpha(value);
+    else if (name == "scaleX")
+        setScaleX(value);
+    else if (name == "scaleY")
+        setScaleY(value);
+    else if (name == "rotation")
+        setRotation(value);
+    else if (name == "width")
+        setWidth(value);
+    else if (name == "height")
+        setHeight(value);
+    else
+        return false;
     return true;
 }
 

@@ -21,7 +21,7 @@ class RenderContext;
 // up (parent, stage) are plain pointers that the tree clears whenever a node leaves.
 // Display objects are always created with std::make_shared.
 class DisplayObject : public EventDispatcher {
-public:
+  public:
     DisplayObject();
     ~DisplayObject() override;
     DisplayObject(const DisplayObject&) = delete;
@@ -129,11 +129,11 @@ public:
     // Objects with enter-frame listeners get the frame notice whether on the stage or not.
     static void broadcastEnterFrame();
 
-protected:
+  protected:
     void listenersChanged(const std::string& type, bool hasAny) override;
     bool isContainer() const { return _isContainer; }
 
-private:
+  private:
     friend class DisplayObjectContainer;
     friend class Stage;
 
@@ -162,7 +162,7 @@ private:
     mutable bool _matrixValid = false;
     mutable Matrix _matrixCache;
 
-protected:
+  protected:
     bool _isContainer = false;
 };
 

@@ -21,7 +21,8 @@ Graveyard& graveyard() {
 }
 
 // The subtree in parent-first order, each node with its stage stamp at the time of the call.
-std::vector<std::pair<DisplayObjectPtr, uint64_t>> subtreeOf(const DisplayObjectPtr& root, uint64_t (*stamp)(const DisplayObject&)) {
+std::vector<std::pair<DisplayObjectPtr, uint64_t>> subtreeOf(const DisplayObjectPtr& root,
+                                                             uint64_t (*stamp)(const DisplayObject&)) {
     std::vector<std::pair<DisplayObjectPtr, uint64_t>> out;
     std::vector<DisplayObjectPtr> stack{root};
     while (!stack.empty()) {
@@ -40,7 +41,9 @@ std::vector<std::pair<DisplayObjectPtr, uint64_t>> subtreeOf(const DisplayObject
 
 }  // namespace
 
-DisplayObjectContainer::DisplayObjectContainer() { _isContainer = true; }
+DisplayObjectContainer::DisplayObjectContainer() {
+    _isContainer = true;
+}
 
 DisplayObjectContainer::~DisplayObjectContainer() {
     auto& g = graveyard();
@@ -82,7 +85,8 @@ Status DisplayObjectContainer::insert(const DisplayObjectPtr& child, int index) 
     if (index < 0 || index > numChildren()) {
         return Status::failure("range", "addChildAt index out of range");
     }
-    if (child.get() == this || (child->_isContainer && static_cast<DisplayObjectContainer*>(child.get())->contains(this))) {
+    if (child.get() == this ||
+        (child->_isContainer && static_cast<DisplayObjectContainer*>(child.get())->contains(this))) {
         return Status::failure("argument", "a display object cannot contain itself");
     }
     if (dynamic_cast<Stage*>(child.get())) {
@@ -120,7 +124,9 @@ Status DisplayObjectContainer::insert(const DisplayObjectPtr& child, int index) 
     return Status::success();
 }
 
-Status DisplayObjectContainer::removeChild(const DisplayObjectPtr& child) { return removeChild(child.get()); }
+Status DisplayObjectContainer::removeChild(const DisplayObjectPtr& child) {
+    return removeChild(child.get());
+}
 
 Status DisplayObjectContainer::removeChild(DisplayObject* child) {
     int index = getChildIndex(child);

@@ -13,7 +13,7 @@ namespace platform {
 // Misuse (a child that is not there, an index out of range, a loop in the tree) returns a
 // failure that the caller may ignore; the tree is left unchanged.
 class DisplayObjectContainer : public DisplayObject {
-public:
+  public:
     DisplayObjectContainer();
     ~DisplayObjectContainer() override;
 
@@ -51,7 +51,7 @@ public:
         return std::dynamic_pointer_cast<T>(getChildByName(name));
     }
 
-private:
+  private:
     Status insert(const DisplayObjectPtr& child, int index);
     void detachAt(size_t index);
 

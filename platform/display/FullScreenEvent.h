@@ -6,7 +6,7 @@ namespace platform {
 
 // "fullScreen": the stage entered or left full-screen display.
 class FullScreenEvent : public EventOf<FullScreenEvent> {
-public:
+  public:
     static constexpr const char* FULL_SCREEN = "fullScreen";
 
     explicit FullScreenEvent(bool isFullScreen) : EventOf(FULL_SCREEN), fullScreen(isFullScreen) {}

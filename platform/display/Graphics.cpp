@@ -40,7 +40,7 @@ void addRoundRectRing(std::vector<Ring>& rings, const gfx::DrawRoundRect& r) {
 
 // Walks the commands and splits them into fill runs and stroke runs.
 class Flattener {
-public:
+  public:
     std::vector<Graphics::Polygon> result;
 
     void run(const std::vector<GraphicsCommand>& commands) {
@@ -51,7 +51,7 @@ public:
         closeStroke();
     }
 
-private:
+  private:
     bool _filling = false;
     std::vector<Ring> _fillRings;
     double _halfWidth = -1;
@@ -128,7 +128,8 @@ private:
         Point p0 = _pen;
         for (int i = 1; i <= kCurveSteps; ++i) {
             double t = static_cast<double>(i) / kCurveSteps, u = 1 - t;
-            segmentTo({u * u * p0.x + 2 * u * t * c.cx + t * t * c.x, u * u * p0.y + 2 * u * t * c.cy + t * t * c.y});
+            segmentTo({u * u * p0.x + 2 * u * t * c.cx + t * t * c.x,
+                       u * u * p0.y + 2 * u * t * c.cy + t * t * c.y});
         }
     }
     void handle(const gfx::CubicCurveTo& c) {
@@ -136,7 +137,8 @@ private:
         for (int i = 1; i <= kCurveSteps; ++i) {
             double t = static_cast<double>(i) / kCurveSteps, u = 1 - t;
             double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-            segmentTo({w0 * p0.x + w1 * c.c1x + w2 * c.c2x + w3 * c.x, w0 * p0.y + w1 * c.c1y + w2 * c.c2y + w3 * c.y});
+            segmentTo({w0 * p0.x + w1 * c.c1x + w2 * c.c2x + w3 * c.x,
+                       w0 * p0.y + w1 * c.c1y + w2 * c.c2y + w3 * c.y});
         }
     }
     void handle(const gfx::DrawRect& c) {
@@ -199,13 +201,14 @@ void Graphics::clear() {
 
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool pixelHinting, bool scaled,
                          CapsStyle caps, JointStyle joints, double miterLimit) {
-    add(gfx::SetLineStyle{LineStyle{thickness, color & 0xFFFFFF, std::clamp(alpha, 0.0, 1.0), pixelHinting, scaled,
-                                    caps, joints, miterLimit}});
+    add(gfx::SetLineStyle{LineStyle{thickness, color & 0xFFFFFF, std::clamp(alpha, 0.0, 1.0), pixelHinting,
+                                    scaled, caps, joints, miterLimit}});
 }
 
 void Graphics::lineGradientStyle(GradientType type, std::vector<uint32_t> colors, std::vector<double> alphas,
                                  std::vector<int> ratios, Matrix matrix, SpreadMethod spread) {
-    add(gfx::SetLineGradient{Gradient{type, std::move(colors), std::move(alphas), std::move(ratios), matrix, spread, 0}});
+    add(gfx::SetLineGradient{
+        Gradient{type, std::move(colors), std::move(alphas), std::move(ratios), matrix, spread, 0}});
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) {
@@ -220,7 +223,12 @@ void Graphics::beginGradientFill(GradientType type, std::vector<uint32_t> colors
                                  double focalPointRatio) {
     Fill fill;
     fill.kind = Fill::Kind::Gradient;
-    fill.gradient = Gradient{type, std::move(colors), std::move(alphas), std::move(ratios), matrix, spread,
+    fill.gradient = Gradient{type,
+                             std::move(colors),
+                             std::move(alphas),
+                             std::move(ratios),
+                             matrix,
+                             spread,
                              std::clamp(focalPointRatio, -1.0, 1.0)};
     add(gfx::BeginFill{std::move(fill)});
 }
@@ -235,19 +243,33 @@ void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, Matrix matrix
     add(gfx::BeginFill{std::move(fill)});
 }
 
-void Graphics::endFill() { add(gfx::EndFill{}); }
-void Graphics::moveTo(double x, double y) { add(gfx::MoveTo{x, y}); }
-void Graphics::lineTo(double x, double y) { add(gfx::LineTo{x, y}); }
-void Graphics::curveTo(double cx, double cy, double x, double y) { add(gfx::CurveTo{cx, cy, x, y}); }
+void Graphics::endFill() {
+    add(gfx::EndFill{});
+}
+void Graphics::moveTo(double x, double y) {
+    add(gfx::MoveTo{x, y});
+}
+void Graphics::lineTo(double x, double y) {
+    add(gfx::LineTo{x, y});
+}
+void Graphics::curveTo(double cx, double cy, double x, double y) {
+    add(gfx::CurveTo{cx, cy, x, y});
+}
 void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
     add(gfx::CubicCurveTo{c1x, c1y, c2x, c2y, x, y});
 }
-void Graphics::drawRect(double x, double y, double w, double h) { add(gfx::DrawRect{x, y, w, h}); }
+void Graphics::drawRect(double x, double y, double w, double h) {
+    add(gfx::DrawRect{x, y, w, h});
+}
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
     add(gfx::DrawRoundRect{x, y, w, h, ew, std::isnan(eh) ? ew : eh});
 }
-void Graphics::drawCircle(double x, double y, double r) { add(gfx::DrawEllipse{x - r, y - r, 2 * r, 2 * r}); }
-void Graphics::drawEllipse(double x, double y, double w, double h) { add(gfx::DrawEllipse{x, y, w, h}); }
+void Graphics::drawCircle(double x, double y, double r) {
+    add(gfx::DrawEllipse{x - r, y - r, 2 * r, 2 * r});
+}
+void Graphics::drawEllipse(double x, double y, double w, double h) {
+    add(gfx::DrawEllipse{x, y, w, h});
+}
 
 std::vector<Graphics::Polygon> Graphics::flatten() const {
     Flattener f;

@@ -99,17 +99,18 @@ using GraphicsCommand = std::variant<gfx::SetLineStyle, gfx::SetLineGradient, gf
 // outlines are closed automatically, and overlapping parts of one fill cancel (even-odd).
 // The filled area is the hit area; strokes count too.
 class Graphics {
-public:
+  public:
     void clear();
     void lineStyle(double thickness = NAN, uint32_t color = 0, double alpha = 1, bool pixelHinting = false,
-                   bool scaled = true, CapsStyle caps = CapsStyle::Round, JointStyle joints = JointStyle::Round,
-                   double miterLimit = 3);
+                   bool scaled = true, CapsStyle caps = CapsStyle::Round,
+                   JointStyle joints = JointStyle::Round, double miterLimit = 3);
     void lineGradientStyle(GradientType type, std::vector<uint32_t> colors, std::vector<double> alphas,
-                           std::vector<int> ratios, Matrix matrix = {}, SpreadMethod spread = SpreadMethod::Pad);
+                           std::vector<int> ratios, Matrix matrix = {},
+                           SpreadMethod spread = SpreadMethod::Pad);
     void beginFill(uint32_t color, double alpha = 1);
     void beginGradientFill(GradientType type, std::vector<uint32_t> colors, std::vector<double> alphas,
-                           std::vector<int> ratios, Matrix matrix = {}, SpreadMethod spread = SpreadMethod::Pad,
-                           double focalPointRatio = 0);
+                           std::vector<int> ratios, Matrix matrix = {},
+                           SpreadMethod spread = SpreadMethod::Pad, double focalPointRatio = 0);
     void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, Matrix matrix = {}, bool repeat = true,
                          bool smooth = false);
     void endFill();
@@ -142,7 +143,7 @@ public:
     };
     std::vector<Polygon> flatten() const;
 
-private:
+  private:
     void add(GraphicsCommand command);
 
     std::vector<GraphicsCommand> _commands;

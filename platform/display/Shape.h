@@ -7,7 +7,7 @@ namespace platform {
 
 // A vector drawing with no children; not interactive itself.
 class Shape : public DisplayObject {
-public:
+  public:
     Shape();
 
     Graphics& graphics() { return _graphics; }
@@ -19,7 +19,7 @@ public:
     Rectangle contentBounds() const override { return _graphics.bounds(); }
     bool hitContent(double x, double y) const override { return _graphics.hitTest(x, y); }
 
-private:
+  private:
     Graphics _graphics;
 };
 

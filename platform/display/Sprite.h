@@ -9,7 +9,7 @@ namespace platform {
 
 // A container with a vector drawing of its own, under its children.
 class Sprite : public DisplayObjectContainer {
-public:
+  public:
     Sprite();
 
     Graphics& graphics() { return _graphics; }
@@ -24,7 +24,7 @@ public:
     void startDrag(bool lockCenter = false, std::optional<Rectangle> bounds = std::nullopt);
     void stopDrag();
 
-private:
+  private:
     Graphics _graphics;
 };
 

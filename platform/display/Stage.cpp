@@ -89,8 +89,12 @@ void Stage::setDisplayState(DisplayState state) {
     recomputeSize();
 }
 
-double Stage::frameRate() const { return _loop.frameRate(); }
-void Stage::setFrameRate(double fps) { _loop.setFrameRate(fps); }
+double Stage::frameRate() const {
+    return _loop.frameRate();
+}
+void Stage::setFrameRate(double fps) {
+    _loop.setFrameRate(fps);
+}
 
 void Stage::setQuality(StageQuality q) {
     if (q != _quality) {

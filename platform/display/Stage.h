@@ -19,7 +19,7 @@ enum class DisplayState { Normal, FullScreen, FullScreenInteractive };
 // The root of the display tree: the device screen. Its size follows the device's orientation
 // and display state; the host reports rotations, which listeners may veto.
 class Stage : public DisplayObjectContainer {
-public:
+  public:
     explicit Stage(EventLoop& loop, int width = 750, int height = 1334);
     ~Stage() override;
 
@@ -94,16 +94,21 @@ public:
     // The objects changed since the last call, still alive.
     std::vector<DisplayObjectPtr> takeChanged();
     void markRendered() { _needsRender = false; }
-    void markAllChanged() { _needsRender = true; _allChanged = true; }
+    void markAllChanged() {
+        _needsRender = true;
+        _allChanged = true;
+    }
     bool takeAllChanged() {
         bool all = _allChanged;
         _allChanged = false;
         return all;
     }
 
-    Rectangle boundsUnder(const Matrix& toSpace) const override { return DisplayObjectContainer::boundsUnder(toSpace); }
+    Rectangle boundsUnder(const Matrix& toSpace) const override {
+        return DisplayObjectContainer::boundsUnder(toSpace);
+    }
 
-private:
+  private:
     void turnTo(StageOrientation orientation);
     void recomputeSize();
 

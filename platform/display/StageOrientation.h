@@ -9,11 +9,16 @@ enum class StageOrientation { Default, RotatedRight, UpsideDown, RotatedLeft, Un
 
 inline const char* orientationName(StageOrientation o) {
     switch (o) {
-        case StageOrientation::Default: return "default";
-        case StageOrientation::RotatedRight: return "rotatedRight";
-        case StageOrientation::UpsideDown: return "upsideDown";
-        case StageOrientation::RotatedLeft: return "rotatedLeft";
-        case StageOrientation::Unknown: break;
+        case StageOrientation::Default:
+            return "default";
+        case StageOrientation::RotatedRight:
+            return "rotatedRight";
+        case StageOrientation::UpsideDown:
+            return "upsideDown";
+        case StageOrientation::RotatedLeft:
+            return "rotatedLeft";
+        case StageOrientation::Unknown:
+            break;
     }
     return "unknown";
 }

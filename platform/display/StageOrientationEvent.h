@@ -7,7 +7,7 @@ namespace platform {
 
 // "orientationChanging" (cancelable, before the stage turns) and "orientationChange" (after).
 class StageOrientationEvent : public EventOf<StageOrientationEvent> {
-public:
+  public:
     static constexpr const char* ORIENTATION_CHANGING = "orientationChanging";
     static constexpr const char* ORIENTATION_CHANGE = "orientationChange";
 

@@ -14,7 +14,7 @@ enum class EventPhase { None = 0, Capturing = 1, AtTarget = 2, Bubbling = 3 };
 // An event with a string type. Subclasses add their own fields and override clone(),
 // which re-dispatching uses to send a copy aimed at the new dispatcher.
 class Event {
-public:
+  public:
     static constexpr const char* ADDED = "added";
     static constexpr const char* REMOVED = "removed";
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
@@ -75,7 +75,9 @@ public:
     bool isDefaultPrevented() const { return _defaultPrevented; }
 
     // A fresh copy of the event's own fields, ready for a new dispatch.
-    virtual std::unique_ptr<Event> clone() const { return std::make_unique<Event>(_type, data, _bubbles, _cancelable); }
+    virtual std::unique_ptr<Event> clone() const {
+        return std::make_unique<Event>(_type, data, _bubbles, _cancelable);
+    }
 
     // Untyped payload; most events carry none.
     std::any data;
@@ -93,7 +95,7 @@ public:
         _stopped = _stoppedImmediate = _defaultPrevented = _dispatched = false;
     }
 
-private:
+  private:
     friend class EventDispatcher;
 
     std::string _type;
@@ -113,7 +115,7 @@ private:
 // Subclass helper: Derived gets a clone() that copies all its fields and resets dispatch state.
 template <class Derived, class Base = Event>
 class EventOf : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Event> clone() const override {
         auto copy = std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -30,7 +30,8 @@ struct DispatchGuard {
     std::vector<const void*> destroyed;
 
     bool isDead(const void* dispatcher) const {
-        return !destroyed.empty() && std::find(destroyed.begin(), destroyed.end(), dispatcher) != destroyed.end();
+        return !destroyed.empty() &&
+               std::find(destroyed.begin(), destroyed.end(), dispatcher) != destroyed.end();
     }
     void enter() { ++depth; }
     void leave() {
@@ -70,7 +71,8 @@ void EventDispatcher::reportWrongEventClass(const Event& event) {
     trace("error: listener for \"" + event.type() + "\" expects another event class; skipped");
 }
 
-ListenerId EventDispatcher::addEventListener(const std::string& type, Handler handler, ListenerOptions options) {
+ListenerId EventDispatcher::addEventListener(const std::string& type, Handler handler,
+                                             ListenerOptions options) {
     return addKeyed(type, std::string(), std::move(handler), std::move(options), nullptr);
 }
 
@@ -87,11 +89,12 @@ ListenerId EventDispatcher::addKeyed(const std::string& type, std::string key, H
     }
     bool wasEmpty = list.empty();
     bool owned = hasToken(options.life);
-    auto entry = std::make_shared<Entry>(Entry{_nextId++, std::move(handler), options.useCapture, options.priority,
-                                               options.owner, std::move(key), std::move(options.life), owned,
-                                               pinTarget});
+    auto entry = std::make_shared<Entry>(Entry{_nextId++, std::move(handler), options.useCapture,
+                                               options.priority, options.owner, std::move(key),
+                                               std::move(options.life), owned, pinTarget});
     // Keep the list sorted by priority, highest first; a newcomer goes after its equals.
-    auto at = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e->priority < entry->priority; });
+    auto at =
+        std::find_if(list.begin(), list.end(), [&](const auto& e) { return e->priority < entry->priority; });
     ListenerId id = entry->id;
     if (options.useCapture) {
         ++_captureCount;

@@ -37,7 +37,7 @@ struct ListenerOptions {
 // its turn is skipped. A listener may destroy anything, itself and any node of the path
 // included: the walk skips nodes that died on the way and never touches freed memory.
 class EventDispatcher : public Object {
-public:
+  public:
     using Handler = std::function<void(Event&)>;
 
     EventDispatcher() = default;
@@ -49,15 +49,16 @@ public:
 
     // Member-function listener; its identity is (object, method, phase).
     template <class T, class E>
-    ListenerId addEventListener(const std::string& type, T* object, void (T::*method)(E&), bool useCapture = false,
-                                int priority = 0) {
+    ListenerId addEventListener(const std::string& type, T* object, void (T::*method)(E&),
+                                bool useCapture = false, int priority = 0) {
         static_assert(std::is_base_of_v<Event, E>, "listeners take an Event or a subclass");
         ListenerOptions options{useCapture, priority, object, lifeOf(object)};
         return addKeyed(type, methodKey(method), wrap(object, method), std::move(options), objectOf(object));
     }
 
     template <class T, class E>
-    void removeEventListener(const std::string& type, T* object, void (T::*method)(E&), bool useCapture = false) {
+    void removeEventListener(const std::string& type, T* object, void (T::*method)(E&),
+                             bool useCapture = false) {
         removeKeyed(type, object, methodKey(method), useCapture);
     }
 
@@ -82,11 +83,11 @@ public:
     // The next node up in the propagation path; none for plain dispatchers.
     virtual EventDispatcher* eventParent() const { return nullptr; }
 
-protected:
+  protected:
     // Told after a type gained its first listener or lost its last one.
     virtual void listenersChanged(const std::string& type, bool hasAny);
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         Handler handler;

@@ -21,7 +21,9 @@ struct Rectangle {
     double bottom() const { return y + height; }
     bool isEmpty() const { return width <= 0 || height <= 0; }
 
-    bool contains(double px, double py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool contains(double px, double py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
     bool contains(const Point& p) const { return contains(p.x, p.y); }
 
     Rectangle united(const Rectangle& o) const {
@@ -50,7 +52,7 @@ struct Rectangle {
 
 // Grows a bounds box point by point; stays empty until the first point.
 class BoundsBuilder {
-public:
+  public:
     void add(double px, double py) {
         if (!_any) {
             _l = _r = px;
@@ -73,7 +75,7 @@ public:
     bool any() const { return _any; }
     Rectangle rect() const { return _any ? Rectangle{_l, _t, _r - _l, _b - _t} : Rectangle{}; }
 
-private:
+  private:
     bool _any = false;
     double _l = 0, _t = 0, _r = 0, _b = 0;
 };

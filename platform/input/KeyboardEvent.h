@@ -8,7 +8,7 @@ namespace platform {
 
 // Key presses, sent to the focused object (or the stage) and bubbling up to the stage.
 class KeyboardEvent : public EventOf<KeyboardEvent> {
-public:
+  public:
     static constexpr const char* KEY_DOWN = "keyDown";
     static constexpr const char* KEY_UP = "keyUp";
 

@@ -9,7 +9,7 @@ class DisplayObject;
 // Pointer events. The mouse and the first finger make one pointer. They bubble, except the
 // roll-over and roll-out notices.
 class MouseEvent : public EventOf<MouseEvent> {
-public:
+  public:
     static constexpr const char* MOUSE_DOWN = "mouseDown";
     static constexpr const char* MOUSE_UP = "mouseUp";
     static constexpr const char* MOUSE_MOVE = "mouseMove";

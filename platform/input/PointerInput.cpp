@@ -41,7 +41,8 @@ bool maskCovers(const DisplayObject& mask, Point parentLocal, Point global) {
 
 PointerInput::PointerInput(Stage& stage) : _stage(stage) {}
 
-PointerInput::Hit PointerInput::find(const DisplayObjectContainer& container, Point local, Point global) const {
+PointerInput::Hit PointerInput::find(const DisplayObjectContainer& container, Point local,
+                                     Point global) const {
     const auto& kids = container.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         DisplayObject& child = **it;
@@ -112,7 +113,9 @@ void PointerInput::dispatchMouse(const std::string& type, DisplayObject& target,
     target.dispatchEvent(event);
 }
 
-void PointerInput::afterInput() { _stage.renderIfRequested(); }
+void PointerInput::afterInput() {
+    _stage.renderIfRequested();
+}
 
 void PointerInput::pointerDown(double stageX, double stageY) {
     _position = {stageX, stageY};
@@ -215,7 +218,9 @@ bool PointerInput::keyDown(uint32_t keyCode, uint32_t charCode) {
     return sendKey(KeyboardEvent::KEY_DOWN, keyCode, charCode);
 }
 
-bool PointerInput::keyUp(uint32_t keyCode, uint32_t charCode) { return sendKey(KeyboardEvent::KEY_UP, keyCode, charCode); }
+bool PointerInput::keyUp(uint32_t keyCode, uint32_t charCode) {
+    return sendKey(KeyboardEvent::KEY_UP, keyCode, charCode);
+}
 
 void PointerInput::updateHover(const DisplayObjectPtr& target) {
     DisplayObjectPtr old = lockDisplay(_hover);

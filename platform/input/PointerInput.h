@@ -18,7 +18,7 @@ class DisplayObjectContainer;
 // Turns the host's pointer, gesture and key input into events on the display tree.
 // Every press gets its release: the host reports releases outside the window too.
 class PointerInput {
-public:
+  public:
     static constexpr int64_t kDoubleClickMs = 500;
 
     explicit PointerInput(Stage& stage);
@@ -42,7 +42,7 @@ public:
     void startDrag(Sprite& sprite, bool lockCenter, std::optional<Rectangle> bounds);
     void stopDrag(Sprite& sprite);
 
-private:
+  private:
     struct Hit {
         DisplayObject* target = nullptr;
         bool hit = false;

@@ -8,10 +8,14 @@ enum class GesturePhase { Begin, Update, End, All };
 
 inline const char* gesturePhaseName(GesturePhase p) {
     switch (p) {
-        case GesturePhase::Begin: return "begin";
-        case GesturePhase::Update: return "update";
-        case GesturePhase::End: return "end";
-        case GesturePhase::All: break;
+        case GesturePhase::Begin:
+            return "begin";
+        case GesturePhase::Update:
+            return "update";
+        case GesturePhase::End:
+            return "end";
+        case GesturePhase::All:
+            break;
     }
     return "all";
 }
@@ -19,11 +23,12 @@ inline const char* gesturePhaseName(GesturePhase p) {
 // Two-finger gestures: "gestureZoom" carries the scale step since the previous event and the
 // point between the fingers; "gesturePan" the offset.
 class TransformGestureEvent : public EventOf<TransformGestureEvent> {
-public:
+  public:
     static constexpr const char* GESTURE_ZOOM = "gestureZoom";
     static constexpr const char* GESTURE_PAN = "gesturePan";
 
-    TransformGestureEvent(std::string type, GesturePhase phase) : EventOf(std::move(type), true, true), phase(phase) {}
+    TransformGestureEvent(std::string type, GesturePhase phase)
+        : EventOf(std::move(type), true, true), phase(phase) {}
 
     GesturePhase phase;
     double scaleX = 1;

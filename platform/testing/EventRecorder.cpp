@@ -21,7 +21,8 @@ void EventRecorder::watch(EventDispatcher& dispatcher, const std::string& type, 
     ListenerId id = dispatcher.addEventListener(
         type,
         [this](Event& e) {
-            _records.push_back({e.type(), e.eventPhase(), e.target(), e.currentTarget(), std::shared_ptr<Event>(e.clone())});
+            _records.push_back(
+                {e.type(), e.eventPhase(), e.target(), e.currentTarget(), std::shared_ptr<Event>(e.clone())});
         },
         options);
     _watches.push_back({dispatcher.lifeToken(), &dispatcher, id});
@@ -36,7 +37,8 @@ std::vector<std::string> EventRecorder::types() const {
 }
 
 int EventRecorder::count(const std::string& type) const {
-    return static_cast<int>(std::count_if(_records.begin(), _records.end(), [&](const Record& r) { return r.type == type; }));
+    return static_cast<int>(
+        std::count_if(_records.begin(), _records.end(), [&](const Record& r) { return r.type == type; }));
 }
 
 TraceCapture::TraceCapture() : _lines(std::make_shared<Lines>()) {
@@ -60,7 +62,8 @@ std::vector<std::string> TraceCapture::lines() const {
 
 bool TraceCapture::contains(const std::string& fragment) const {
     auto all = lines();
-    return std::any_of(all.begin(), all.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+    return std::any_of(all.begin(), all.end(),
+                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
 }  // namespace platform::testing

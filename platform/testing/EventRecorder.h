@@ -11,7 +11,7 @@ namespace platform::testing {
 
 // Watches event types on a dispatcher and keeps what was sent, for assertions.
 class EventRecorder {
-public:
+  public:
     struct Record {
         std::string type;
         EventPhase phase;
@@ -33,7 +33,7 @@ public:
     int count(const std::string& type) const;
     void clear() { _records.clear(); }
 
-private:
+  private:
     struct Watch {
         std::weak_ptr<void> alive;
         EventDispatcher* dispatcher;
@@ -45,7 +45,7 @@ private:
 
 // Collects the trace log's lines while alive.
 class TraceCapture {
-public:
+  public:
     TraceCapture();
     ~TraceCapture();
     TraceCapture(const TraceCapture&) = delete;
@@ -55,7 +55,7 @@ public:
     std::vector<std::string> lines() const;
     bool contains(const std::string& fragment) const;
 
-private:
+  private:
     struct Lines {
         std::mutex mutex;
         std::vector<std::string> lines;

@@ -24,9 +24,15 @@ void Headless::advanceFrames(int frames) {
     }
 }
 
-void Headless::press(double x, double y) { stage().input().pointerDown(x, y); }
-void Headless::move(double x, double y) { stage().input().pointerMove(x, y); }
-void Headless::release(double x, double y) { stage().input().pointerUp(x, y); }
+void Headless::press(double x, double y) {
+    stage().input().pointerDown(x, y);
+}
+void Headless::move(double x, double y) {
+    stage().input().pointerMove(x, y);
+}
+void Headless::release(double x, double y) {
+    stage().input().pointerUp(x, y);
+}
 
 void Headless::tap(double x, double y) {
     press(x, y);
@@ -44,14 +50,20 @@ void Headless::drag(double fromX, double fromY, double toX, double toY, int64_t 
     release(toX, toY);
 }
 
-void Headless::wheel(double x, double y, int delta) { stage().input().wheel(x, y, delta); }
+void Headless::wheel(double x, double y, int delta) {
+    stage().input().wheel(x, y, delta);
+}
 
 void Headless::pinch(GesturePhase phase, double scaleStep, double x, double y) {
     stage().input().zoom(phase, scaleStep, x, y);
 }
 
-bool Headless::key(uint32_t keyCode, uint32_t charCode) { return stage().input().keyDown(keyCode, charCode); }
+bool Headless::key(uint32_t keyCode, uint32_t charCode) {
+    return stage().input().keyDown(keyCode, charCode);
+}
 
-bool Headless::rotate(StageOrientation orientation) { return stage().deviceRotated(orientation); }
+bool Headless::rotate(StageOrientation orientation) {
+    return stage().deviceRotated(orientation);
+}
 
 }  // namespace platform::testing

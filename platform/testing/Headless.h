@@ -14,7 +14,7 @@ namespace platform::testing {
 // A platform on the virtual clock with a stage of a chosen size, and input sent at stage
 // coordinates exactly as the hosts send it.
 class Headless {
-public:
+  public:
     explicit Headless(int width = 750, int height = 1334, double frameRate = 30);
 
     Platform& platform() { return *_platform; }
@@ -41,7 +41,7 @@ public:
     // A device rotation, which listeners may veto; returns whether the stage turned.
     bool rotate(StageOrientation orientation);
 
-private:
+  private:
     std::unique_ptr<Platform> _platform;
 };
 

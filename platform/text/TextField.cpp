@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/FocusEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/render/RenderContext.h"
-#include "platform/display/FocusEvent.h"
 #include "platform/text/HtmlText.h"
 #include "platform/text/Utf8.h"
 

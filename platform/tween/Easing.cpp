@@ -7,11 +7,21 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 }
 
-double linear(double t) { return t; }
-double quadIn(double t) { return t * t; }
-double quadOut(double t) { return t * (2 - t); }
-double quadInOut(double t) { return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t; }
-double cubicIn(double t) { return t * t * t; }
+double linear(double t) {
+    return t;
+}
+double quadIn(double t) {
+    return t * t;
+}
+double quadOut(double t) {
+    return t * (2 - t);
+}
+double quadInOut(double t) {
+    return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
+}
+double cubicIn(double t) {
+    return t * t * t;
+}
 double cubicOut(double t) {
     double u = t - 1;
     return u * u * u + 1;
@@ -23,7 +33,9 @@ double cubicInOut(double t) {
     double u = 2 * t - 2;
     return 0.5 * u * u * u + 1;
 }
-double quartIn(double t) { return t * t * t * t; }
+double quartIn(double t) {
+    return t * t * t * t;
+}
 double quartOut(double t) {
     double u = t - 1;
     return 1 - u * u * u * u;
@@ -35,10 +47,18 @@ double quartInOut(double t) {
     double u = t - 1;
     return 1 - 8 * u * u * u * u;
 }
-double sineIn(double t) { return 1 - std::cos(t * kPi / 2); }
-double sineOut(double t) { return std::sin(t * kPi / 2); }
-double sineInOut(double t) { return -0.5 * (std::cos(kPi * t) - 1); }
-double expoOut(double t) { return t >= 1 ? 1 : 1 - std::pow(2, -10 * t); }
+double sineIn(double t) {
+    return 1 - std::cos(t * kPi / 2);
+}
+double sineOut(double t) {
+    return std::sin(t * kPi / 2);
+}
+double sineInOut(double t) {
+    return -0.5 * (std::cos(kPi * t) - 1);
+}
+double expoOut(double t) {
+    return t >= 1 ? 1 : 1 - std::pow(2, -10 * t);
+}
 double circOut(double t) {
     double u = t - 1;
     return std::sqrt(1 - u * u);

@@ -8,7 +8,9 @@
 namespace platform {
 namespace {
 
-int64_t loopMicros() { return hasMainLoop() ? mainLoop().nowMicros() : 0; }
+int64_t loopMicros() {
+    return hasMainLoop() ? mainLoop().nowMicros() : 0;
+}
 
 void runCallback(const std::function<void()>& fn) {
     if (!fn) {
@@ -24,9 +26,11 @@ void runCallback(const std::function<void()>& fn) {
 
 }  // namespace
 
-Tween::Tween(const DisplayObjectPtr& target, TweenOptions options) : _target(target), _options(std::move(options)) {}
+Tween::Tween(const DisplayObjectPtr& target, TweenOptions options)
+    : _target(target), _options(std::move(options)) {}
 
-TweenPtr Tween::to(const DisplayObjectPtr& target, std::vector<TweenProperty> properties, TweenOptions options) {
+TweenPtr Tween::to(const DisplayObjectPtr& target, std::vector<TweenProperty> properties,
+                   TweenOptions options) {
     TweenPtr tween(new Tween(target, std::move(options)));
     for (auto& p : properties) {
         double begin = p.from ? *p.from : target ? target->numberProperty(p.name).value_or(0) : 0;
@@ -39,14 +43,15 @@ TweenPtr Tween::to(const DisplayObjectPtr& target, std::vector<TweenProperty> pr
     return tween;
 }
 
-TweenPtr Tween::to(const DisplayObjectPtr& target, const std::string& property, double to, double durationSeconds,
-                   TweenOptions options) {
+TweenPtr Tween::to(const DisplayObjectPtr& target, const std::string& property, double to,
+                   double durationSeconds, TweenOptions options) {
     options.duration = durationSeconds;
     return Tween::to(target, {TweenProperty{property, to, std::nullopt}}, std::move(options));
 }
 
 bool Tween::drives(const std::string& property) const {
-    return std::any_of(_driven.begin(), _driven.end(), [&](const Driven& d) { return d.enabled && d.name == property; });
+    return std::any_of(_driven.begin(), _driven.end(),
+                       [&](const Driven& d) { return d.enabled && d.name == property; });
 }
 
 bool Tween::drivesAnything() const {
@@ -120,7 +125,9 @@ void Tween::reverse() {
     }
 }
 
-void Tween::stop() { deactivate(); }
+void Tween::stop() {
+    deactivate();
+}
 
 void Tween::finish() {
     auto keep = shared_from_this();
@@ -212,7 +219,9 @@ TweenEngine& TweenEngine::instance() {
     return engine;
 }
 
-void TweenEngine::add(const TweenPtr& tween) { _active.push_back(tween); }
+void TweenEngine::add(const TweenPtr& tween) {
+    _active.push_back(tween);
+}
 
 void TweenEngine::remove(const Tween* tween) {
     std::erase_if(_active, [tween](const TweenPtr& t) { return t.get() == tween; });

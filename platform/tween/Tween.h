@@ -40,7 +40,7 @@ struct TweenOptions {
 // other running tween of the same object stops driving the properties it takes over; a tween
 // left with nothing to drive ends without its end callback.
 class Tween : public std::enable_shared_from_this<Tween> {
-public:
+  public:
     static std::shared_ptr<Tween> to(const DisplayObjectPtr& target, std::vector<TweenProperty> properties,
                                      TweenOptions options);
     // Shorthand for one property.
@@ -76,7 +76,7 @@ public:
     void setOnComplete(std::function<void()> fn) { _options.onComplete = std::move(fn); }
     void setOnReverseComplete(std::function<void()> fn) { _options.onReverseComplete = std::move(fn); }
 
-private:
+  private:
     friend class TweenEngine;
     struct Driven {
         std::string name;
@@ -112,7 +112,7 @@ using TweenPtr = std::shared_ptr<Tween>;
 
 // All running tweens, stepped once per frame tick.
 class TweenEngine {
-public:
+  public:
     static TweenEngine& instance();
 
     void step(int64_t nowMicros);
@@ -125,7 +125,7 @@ public:
     // Stops every tween at once, without callbacks.
     void clear();
 
-private:
+  private:
     friend class Tween;
     void add(const TweenPtr& tween);
     void remove(const Tween* tween);

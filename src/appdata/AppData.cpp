@@ -1,15 +1,14 @@
 #include "src/appdata/AppData.h"
 
-#include "src/appdata/PackFolder.h"
-#include "src/appdata/QuestionCatalogue.h"
-#include "src/appdata/SerieConf.h"
-#include "src/appdata/StorageMigrations.h"
-
 #include "platform/core/TraceLog.h"
 #include "platform/display/Stage.h"
 #include "src/appdata/CurrentUserData.h"
+#include "src/appdata/PackFolder.h"
 #include "src/appdata/ProfileRegistry.h"
+#include "src/appdata/QuestionCatalogue.h"
 #include "src/appdata/RecordFiles.h"
+#include "src/appdata/SerieConf.h"
+#include "src/appdata/StorageMigrations.h"
 
 namespace appdata {
 
@@ -160,18 +159,38 @@ void AppData::reset() {
     ProfileRegistry::reset();
 }
 
-void AppData::ini() { PackFolder::ini(); }
-platform::Result<std::string> AppData::checkFileDir(bool pIsIOS) { return PackFolder::checkFileDir(pIsIOS); }
-bool AppData::checkDbSerie(const platform::Value& pId) { return PackFolder::checkDbSerie(pId); }
-bool AppData::checkDbIntegrity(const platform::Value& pId) { return PackFolder::checkDbIntegrity(pId); }
-platform::Result<std::vector<platform::Value>> AppData::getTestsListToDL() { return PackFolder::getTestsListToDL(); }
-platform::Status AppData::doFullXML() { return QuestionCatalogue::doFullXML(); }
-platform::Result<std::string> AppData::getSerieThema() { return QuestionCatalogue::getSerieThema(); }
-platform::Result<std::string> AppData::getSerieExam() { return QuestionCatalogue::getSerieExam(); }
+void AppData::ini() {
+    PackFolder::ini();
+}
+platform::Result<std::string> AppData::checkFileDir(bool pIsIOS) {
+    return PackFolder::checkFileDir(pIsIOS);
+}
+bool AppData::checkDbSerie(const platform::Value& pId) {
+    return PackFolder::checkDbSerie(pId);
+}
+bool AppData::checkDbIntegrity(const platform::Value& pId) {
+    return PackFolder::checkDbIntegrity(pId);
+}
+platform::Result<std::vector<platform::Value>> AppData::getTestsListToDL() {
+    return PackFolder::getTestsListToDL();
+}
+platform::Status AppData::doFullXML() {
+    return QuestionCatalogue::doFullXML();
+}
+platform::Result<std::string> AppData::getSerieThema() {
+    return QuestionCatalogue::getSerieThema();
+}
+platform::Result<std::string> AppData::getSerieExam() {
+    return QuestionCatalogue::getSerieExam();
+}
 platform::Result<QuestionCatalogue::HistoSpecial> AppData::getSerieHistoSpecial() {
     return QuestionCatalogue::getSerieHistoSpecial();
 }
-platform::Result<platform::XmlDocument> AppData::getXmlSerieConf() { return SerieConf::getXmlSerieConf(); }
-platform::Status AppData::update2018() { return StorageMigrations::update2018(); }
+platform::Result<platform::XmlDocument> AppData::getXmlSerieConf() {
+    return SerieConf::getXmlSerieConf();
+}
+platform::Status AppData::update2018() {
+    return StorageMigrations::update2018();
+}
 
 }  // namespace appdata

@@ -9,7 +9,6 @@
 #include "platform/data/Value.h"
 #include "platform/data/XmlDocument.h"
 #include "src/appdata/QuestionCatalogue.h"
-#include "platform/data/XmlDocument.h"
 
 namespace platform {
 class Sprite;

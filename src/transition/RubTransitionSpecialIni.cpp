@@ -1,7 +1,7 @@
 #include "src/transition/RubTransitionSpecialIni.h"
 
-#include "src/tirvel/appManager/AppManager.h"
 #include "src/appdata/AppData.h"
+#include "src/tirvel/appManager/AppManager.h"
 #include "src/tirvel/display/RubTransitionEvent.h"
 
 namespace transition {

@@ -73,8 +73,8 @@ TEST(DisplayTree, StageNoticesReachTheWholeSubtreeParentFirst) {
     }
     host.stage().addChild(root);
     host.stage().removeChild(root);
-    EXPECT_EQ(log, (std::vector<std::string>{"+root", "+kid", "+grandkid", "-root(on stage)", "-kid(on stage)",
-                                             "-grandkid(on stage)"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"+root", "+kid", "+grandkid", "-root(on stage)",
+                                             "-kid(on stage)", "-grandkid(on stage)"}));
     EXPECT_EQ(grandkid->stage(), nullptr);
 }
 
@@ -143,7 +143,8 @@ TEST(DisplayTree, SetMatrixRoundTripsThroughTheProperties) {
     Matrix m = Matrix::translation(5, 6) * Matrix::rotation(0.5) * Matrix::scaling(2, -3);
     s->setMatrix(m);
     Matrix r = s->matrix();
-    for (auto [got, want] : {std::pair{r.a, m.a}, {r.b, m.b}, {r.c, m.c}, {r.d, m.d}, {r.tx, m.tx}, {r.ty, m.ty}}) {
+    for (auto [got, want] :
+         {std::pair{r.a, m.a}, {r.b, m.b}, {r.c, m.c}, {r.d, m.d}, {r.tx, m.tx}, {r.ty, m.ty}}) {
         EXPECT_NEAR(got, want, 1e-9);
     }
     s->setX(s->x());  // a property write recomputes from the parts

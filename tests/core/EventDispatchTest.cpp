@@ -15,7 +15,7 @@ using testing::Headless;
 using testing::TraceCapture;
 
 class Counter : public EventDispatcher {
-public:
+  public:
     int hits = 0;
     void onEvent(Event&) { ++hits; }
 };
@@ -122,7 +122,7 @@ TEST(EventDispatch, RedispatchSendsACopyAimedAtTheNewDispatcher) {
 
 // A three-level tree: stage > outer > inner, with a recorder of each phase at each level.
 class TreeDispatch : public ::testing::Test {
-protected:
+  protected:
     Headless host{100, 100};
     SpritePtr outer = std::make_shared<Sprite>();
     SpritePtr inner = std::make_shared<Sprite>();
@@ -136,15 +136,20 @@ protected:
         listen(*inner, "inner");
     }
     void listen(EventDispatcher& d, const std::string& name) {
-        d.addEventListener("e", [this, name](Event& e) { log.push_back(name + ":" + phase(e)); }, {.useCapture = true});
+        d.addEventListener("e", [this, name](Event& e) { log.push_back(name + ":" + phase(e)); },
+                           {.useCapture = true});
         d.addEventListener("e", [this, name](Event& e) { log.push_back(name + ":" + phase(e)); });
     }
     static std::string phase(const Event& e) {
         switch (e.eventPhase()) {
-            case EventPhase::Capturing: return "capture";
-            case EventPhase::AtTarget: return "target";
-            case EventPhase::Bubbling: return "bubble";
-            default: return "none";
+            case EventPhase::Capturing:
+                return "capture";
+            case EventPhase::AtTarget:
+                return "target";
+            case EventPhase::Bubbling:
+                return "bubble";
+            default:
+                return "none";
         }
     }
 };
@@ -172,7 +177,8 @@ TEST_F(TreeDispatch, StopPropagationLetsTheNodeFinishButStopImmediateDoesNot) {
 
     log.clear();
     outer->removeAllEventListeners();
-    outer->addEventListener("e", [](Event& e) { e.stopImmediatePropagation(); }, {.useCapture = true, .priority = 1});
+    outer->addEventListener("e", [](Event& e) { e.stopImmediatePropagation(); },
+                            {.useCapture = true, .priority = 1});
     listen(*outer, "outer");
     inner->dispatchEvent(Event("e", true));
     EXPECT_EQ(log, (std::vector<std::string>{"stage:capture"}));
@@ -180,7 +186,8 @@ TEST_F(TreeDispatch, StopPropagationLetsTheNodeFinishButStopImmediateDoesNot) {
 
 TEST_F(TreeDispatch, PathIsFixedWhenDispatchStarts) {
     // A capture listener takes the target out of the tree: the bubble still reaches the old ancestors.
-    outer->addEventListener("e", [this](Event&) { outer->removeChild(inner); }, {.useCapture = true, .priority = 1});
+    outer->addEventListener("e", [this](Event&) { outer->removeChild(inner); },
+                            {.useCapture = true, .priority = 1});
     inner->dispatchEvent(Event("e", true));
     EXPECT_EQ(log, (std::vector<std::string>{"stage:capture", "outer:capture", "inner:target", "outer:bubble",
                                              "stage:bubble"}));
@@ -203,7 +210,8 @@ TEST_F(TreeDispatch, AListenerMayDestroyItsTargetAndItself) {
 TEST(EventDispatch, TargetPhaseOnTheBareStageRunsOnlyNonCaptureListeners) {
     Headless host(100, 100);
     std::vector<std::string> log;
-    host.stage().addEventListener("mouseDown", [&](Event&) { log.push_back("capture"); }, {.useCapture = true});
+    host.stage().addEventListener("mouseDown", [&](Event&) { log.push_back("capture"); },
+                                  {.useCapture = true});
     host.stage().addEventListener("mouseDown", [&](Event&) { log.push_back("plain"); });
     host.press(50, 50);
     EXPECT_EQ(log, (std::vector<std::string>{"plain"}));

@@ -1,15 +1,13 @@
-#include "platform/core/EventLoop.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
+#include "platform/core/EventLoop.h"
 #include "platform/core/Object.h"
 
 namespace platform {
 namespace {
-
 
 TEST(EventLoop, CallsDueTogetherRunInTheOrderSet) {
     EventLoop loop(std::make_unique<VirtualClock>());
@@ -39,7 +37,8 @@ TEST(EventLoop, CallForADeadOwnerIsDropped) {
     EventLoop loop(std::make_unique<VirtualClock>());
     int runs = 0;
     auto owner = std::make_unique<Object>();
-    loop.callLater(1, [&] { ++runs; }, owner->lifeToken());
+    loop.callLater(
+        1, [&] { ++runs; }, owner->lifeToken());
     owner.reset();
     loop.advance(5);
     EXPECT_EQ(runs, 0);

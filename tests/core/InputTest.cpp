@@ -28,7 +28,7 @@ SpritePtr box(const std::string& name, double x, double y, double w, double h) {
 }
 
 class Input : public ::testing::Test {
-protected:
+  protected:
     Headless host{200, 200};
     std::string targetAt(double x, double y) {
         auto t = host.stage().input().hitTarget(x, y);
@@ -56,7 +56,7 @@ TEST_F(Input, HitTestingRules) {
     EXPECT_EQ(targetAt(20, 20), "button");
     EXPECT_EQ(targetAt(60, 60), "panel");  // a shape gives its hit to its container
     EXPECT_EQ(targetAt(90, 5), "panel");
-    EXPECT_EQ(targetAt(130, 10), "stage");  // invisible objects never hit
+    EXPECT_EQ(targetAt(130, 10), "stage");   // invisible objects never hit
     EXPECT_EQ(targetAt(130, 130), "ghost");  // alpha 0 still hits
     EXPECT_EQ(targetAt(190, 5), "stage");
 
@@ -104,7 +104,8 @@ TEST_F(Input, PointerEventsCarryStageAndLocalCoordinatesAndBubble) {
     auto panel = box("panel", 20, 30, 100, 100);
     host.stage().addChild(panel);
     MouseEvent seen("none");
-    host.stage().addEventListener(MouseEvent::MOUSE_DOWN, [&](Event& e) { seen = static_cast<MouseEvent&>(e); });
+    host.stage().addEventListener(MouseEvent::MOUSE_DOWN,
+                                  [&](Event& e) { seen = static_cast<MouseEvent&>(e); });
     host.press(25, 40);
     EXPECT_EQ(seen.type(), "mouseDown");
     EXPECT_EQ(seen.stageX, 25);
@@ -117,8 +118,10 @@ TEST_F(Input, StopPropagationInTheStageCaptureKeepsTheEventFromTheTarget) {
     auto tile = box("tile", 0, 0, 50, 50);
     host.stage().addChild(tile);
     int tileDowns = 0, otherCaptures = 0;
-    host.stage().addEventListener(MouseEvent::MOUSE_DOWN, [](Event& e) { e.stopPropagation(); }, {.useCapture = true});
-    host.stage().addEventListener(MouseEvent::MOUSE_DOWN, [&](Event&) { ++otherCaptures; }, {.useCapture = true});
+    host.stage().addEventListener(MouseEvent::MOUSE_DOWN, [](Event& e) { e.stopPropagation(); },
+                                  {.useCapture = true});
+    host.stage().addEventListener(MouseEvent::MOUSE_DOWN, [&](Event&) { ++otherCaptures; },
+                                  {.useCapture = true});
     tile->addEventListener(MouseEvent::MOUSE_DOWN, [&](Event&) { ++tileDowns; });
     host.press(10, 10);
     EXPECT_EQ(tileDowns, 0);
@@ -184,7 +187,8 @@ TEST_F(Input, PinchReportsPhaseScaleAndPointInTheTarget) {
     auto zone = box("zone", 100, 100, 50, 50);
     host.stage().addChild(zone);
     TransformGestureEvent seen("none", GesturePhase::All);
-    zone->addEventListener(TransformGestureEvent::GESTURE_ZOOM, [&](Event& e) { seen = static_cast<TransformGestureEvent&>(e); });
+    zone->addEventListener(TransformGestureEvent::GESTURE_ZOOM,
+                           [&](Event& e) { seen = static_cast<TransformGestureEvent&>(e); });
     host.pinch(GesturePhase::Update, 1.25, 110, 120);
     EXPECT_EQ(seen.phase, GesturePhase::Update);
     EXPECT_EQ(seen.scaleX, 1.25);

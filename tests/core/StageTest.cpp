@@ -1,5 +1,3 @@
-#include "platform/display/Stage.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "platform/display/FullScreenEvent.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/display/StageOrientationEvent.h"
 #include "platform/testing/Headless.h"
 
@@ -31,7 +30,8 @@ TEST(Stage, ARotationCanBeVetoedOtherwiseItTurnsResizesAndReports) {
         log.push_back("resize " + std::to_string(host.stage().stageWidth()) + "x" +
                       std::to_string(host.stage().stageHeight()));
     });
-    host.stage().addEventListener(StageOrientationEvent::ORIENTATION_CHANGE, [&](Event&) { log.push_back("changed"); });
+    host.stage().addEventListener(StageOrientationEvent::ORIENTATION_CHANGE,
+                                  [&](Event&) { log.push_back("changed"); });
 
     EXPECT_FALSE(host.rotate(StageOrientation::RotatedLeft));
     EXPECT_EQ(host.stage().stageWidth(), 750);

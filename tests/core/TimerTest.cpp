@@ -1,10 +1,9 @@
-#include "platform/core/Timer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/core/Timer.h"
 #include "platform/core/TimerEvent.h"
 #include "platform/testing/Headless.h"
 

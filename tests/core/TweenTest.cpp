@@ -1,5 +1,3 @@
-#include "platform/tween/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "platform/display/Sprite.h"
 #include "platform/testing/Headless.h"
+#include "platform/tween/Tween.h"
 
 namespace platform {
 namespace {
@@ -14,7 +13,7 @@ namespace {
 using testing::Headless;
 
 class Tweens : public ::testing::Test {
-protected:
+  protected:
     Headless host{200, 200, 10};  // 100 ms frames keep the arithmetic plain
     SpritePtr screen = std::make_shared<Sprite>();
     std::vector<std::string> log;

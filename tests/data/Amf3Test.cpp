@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "HexBytes.h"
 #include "platform/data/Amf3Reader.h"
 #include "platform/data/Amf3Writer.h"
 #include "platform/data/Value.h"
-#include "HexBytes.h"
 
 namespace platform {
 namespace {

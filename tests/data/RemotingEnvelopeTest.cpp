@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/RemotingEnvelope.h"
 #include "HexBytes.h"
+#include "platform/data/RemotingEnvelope.h"
 
 namespace platform {
 namespace {

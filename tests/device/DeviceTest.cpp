@@ -15,9 +15,11 @@ TEST(Device, TabletLayoutNeedsMoreThan540DensityIndependentPixels) {
         double dpi;
         bool tablet;
     };
-    for (const auto& c : {Case{675, 1200, 200, false}, Case{768, 1024, 132, true}, Case{800, 1280, 213, true},
-                          Case{750, 1334, 326, false}, Case{1920, 1200, 224, true}, Case{100, 100, 0, false}}) {
-        EXPECT_EQ(Capabilities::isTabletScreen(c.w, c.h, c.dpi), c.tablet) << c.w << "x" << c.h << "@" << c.dpi;
+    for (const auto& c :
+         {Case{675, 1200, 200, false}, Case{768, 1024, 132, true}, Case{800, 1280, 213, true},
+          Case{750, 1334, 326, false}, Case{1920, 1200, 224, true}, Case{100, 100, 0, false}}) {
+        EXPECT_EQ(Capabilities::isTabletScreen(c.w, c.h, c.dpi), c.tablet)
+            << c.w << "x" << c.h << "@" << c.dpi;
     }
 }
 

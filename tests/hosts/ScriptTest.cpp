@@ -31,8 +31,9 @@ TEST(Script, ParsesEveryStepAndNamesTheBadLine) {
         const char* text;
         const char* why;
     };
-    for (const auto& bad : {Bad{"wait\n", "line 1: expected 1 numbers"}, Bad{"tap 1 2 3\n", "unexpected words"},
-                            Bad{"\n\nfly 1 2\n", "line 3: unknown step"}, Bad{"key\n", "expected a word"}}) {
+    for (const auto& bad :
+         {Bad{"wait\n", "line 1: expected 1 numbers"}, Bad{"tap 1 2 3\n", "unexpected words"},
+          Bad{"\n\nfly 1 2\n", "line 3: unknown step"}, Bad{"key\n", "expected a word"}}) {
         auto r = parseScript(bad.text);
         ASSERT_FALSE(r.ok()) << bad.text;
         EXPECT_NE(r.error().message.find(bad.why), std::string::npos) << r.error().message;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/TempFolder.h"
 #include "platform/net/HttpStream.h"
 #include "platform/storage/FileStream.h"
+#include "platform/testing/TempFolder.h"
 #include "tools/contentserver/ContentServer.h"
 
 namespace platform {

@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "PackFixture.h"
-#include "platform/testing/TempFolder.h"
 #include "platform/sqlite/AsyncSqlConnection.h"
 #include "platform/storage/FileSystem.h"
+#include "platform/testing/TempFolder.h"
 
 namespace platform {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "PackFixture.h"
-#include "platform/testing/TempFolder.h"
 #include "platform/sqlite/SqlConnection.h"
 #include "platform/sqlite/SqlError.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
+#include "platform/testing/TempFolder.h"
 
 namespace platform {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
-#include "platform/testing/TempFolder.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileSystem.h"
+#include "platform/testing/TempFolder.h"
 
 namespace platform {
 namespace {

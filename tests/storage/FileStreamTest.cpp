@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/TempFolder.h"
 #include "platform/storage/FileStream.h"
 #include "platform/storage/TextFileLoader.h"
+#include "platform/testing/TempFolder.h"
 
 namespace platform {
 namespace {

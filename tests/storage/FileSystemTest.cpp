@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/TempFolder.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/StorageRoots.h"
+#include "platform/testing/TempFolder.h"
 
 namespace platform {
 namespace {

@@ -5,13 +5,13 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
+#include "platform/display/FocusEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/PointerInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
-#include "platform/display/FocusEvent.h"
 #include "platform/text/TextField.h"
 
 namespace platform {

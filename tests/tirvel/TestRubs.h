@@ -10,9 +10,9 @@
 
 #include "platform/testing/EventRecorder.h"
 #include "platform/testing/Headless.h"
+#include "src/appdata/AppData.h"
 #include "src/tirvel/appManager/AppManager.h"
 #include "src/tirvel/display/ClassRegistry.h"
-#include "src/appdata/AppData.h"
 #include "src/tirvel/display/RubManager.h"
 #include "src/tirvel/display/rubTransition/RubTransitionDefault.h"
 #include "src/transition/Transitions.h"
