@@ -13,13 +13,22 @@ def num(value):
 
 
 class Node:
-    __slots__ = ("tag", "attrs", "children", "text")
+    # role is never written: it tells the build's checks what a drawn text is ("sign" for the
+    # words of a road sign, "dial" for an instrument's graduations, "mark" for the labels of the
+    # road users a question names); a text without a role is a label.
+    __slots__ = ("tag", "attrs", "children", "text", "role")
 
     def __init__(self, tag, attrs=None, children=None, text=None):
         self.tag = tag
         self.attrs = attrs or {}
         self.children = children or []
         self.text = text
+        self.role = None
+
+    def walk(self):
+        yield self
+        for child in self.children:
+            yield from child.walk()
 
     def add(self, *children):
         for child in children:
@@ -67,10 +76,19 @@ def el(tag, *children, **attrs):
 
 
 def text(x, y, content, size=16, fill="#000000", anchor="start", weight=None, family="HelveticaNeue",
-         **attrs):
+         role=None, **attrs):
     node = el("text", x=float(x), y=float(y), font_family=family, font_size=float(size), fill=fill,
               text_anchor=anchor, font_weight=weight, **attrs)
     node.text = content
+    node.role = role
+    return node
+
+
+def with_role(node, role):
+    """Gives every text of a drawing the role (see Node)."""
+    for child in node.walk():
+        if child.tag == "text":
+            child.role = role
     return node
 
 
@@ -171,6 +189,11 @@ class Document:
                 self.add(*node)
             elif node is not None:
                 self.body.append(node)
+
+    def labels(self):
+        """The texts drawn without a role: labels, as opposed to signs, dials and marks."""
+        return [node.text for part in [self.defs] + self.body for node in part.walk()
+                if node.tag == "text" and node.role is None and node.text and node.text.strip()]
 
     def to_string(self):
         root = Node("svg", {
