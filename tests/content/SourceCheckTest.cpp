@@ -53,9 +53,11 @@ TEST(SourceCheckTest, AMalformedQuestionIsRefusedWithItsIdAndTheRule) {
     } cases[] = {
         {"no-right-answer", "question C910: rule 'right-answer': no right answer is given"},
         {"not-an-answer",
-         "question C911: rule 'right-answer': the right answer '0,3 g par litre de sang' is none of the answers"},
-        {"right-by-letter", "question C917: rule 'right-answer': the right answer 'C' is none of the answers "
-                            "(give the right answer by its text, not by its letter)"},
+         "question C911: rule 'right-answer': the right answer '0,3 g par litre de sang' is none of the "
+         "answers"},
+        {"right-by-letter",
+         "question C917: rule 'right-answer': the right answer 'C' is none of the answers "
+         "(give the right answer by its text, not by its letter)"},
         {"yes-and-no", "question C914: rule 'right-answer': the OUI/NON pair A-B"},
         {"missing-media", "question C912: rule 'media': the media file content/media/absent.svg is missing"},
         {"unknown-sign", "question L916: rule 'media': scene sign 'panneau-inconnu' is unknown"},
@@ -85,9 +87,10 @@ TEST(SourceCheckTest, ABankWhoseRightLettersCannotSpreadIsRefused) {
     file.close();
     const Outcome outcome = checkFolder(bank.path());
     EXPECT_EQ(outcome.status, 1) << outcome.output;
-    EXPECT_NE(outcome.output.find("rule 'balance': letter C is the right one in 0% of the single-answer questions "
-                                  "(at least 20%)"),
-              std::string::npos)
+    EXPECT_NE(
+        outcome.output.find("rule 'balance': letter C is the right one in 0% of the single-answer questions "
+                            "(at least 20%)"),
+        std::string::npos)
         << outcome.output;
 }
 
@@ -110,24 +113,29 @@ TEST(SourceCheckTest, AQuestionPictureThatShowsTheAnswerIsRefused) {
         std::string question;
         const char* shown;  // nullptr: the bank passes
     } cases[] = {
-        {"figure", oneQuestion("Le taux maximal est de :", "\"0,5 g par litre\", \"0,8 g par litre\"", "0,5 g par litre",
-                               "scene = { icon = \"verre\", label = \"0,5 g/l\" }"),
+        {"figure",
+         oneQuestion("Le taux maximal est de :", "\"0,5 g par litre\", \"0,8 g par litre\"",
+                     "0,5 g par litre", "scene = { icon = \"verre\", label = \"0,5 g/l\" }"),
          "shows 0,5 of the right answer"},
         {"number written out",
          oneQuestion("Pour éviter la fatigue :", "\"je m'arrête toutes les deux heures\", \"je roule vite\"",
-                     "je m'arrête toutes les deux heures", "scene = { icon = \"chrono\", label = \"Toutes les 2 h\" }"),
+                     "je m'arrête toutes les deux heures",
+                     "scene = { icon = \"chrono\", label = \"Toutes les 2 h\" }"),
          "shows 2 of the right answer"},
-        {"ending", oneQuestion("Une oreillette pour téléphoner :", "\"est interdite\", \"est permise\"", "est interdite",
-                               "scene = { icon = \"telephone\", label = \"Oreillettes interdites\" }"),
+        {"ending",
+         oneQuestion("Une oreillette pour téléphoner :", "\"est interdite\", \"est permise\"",
+                     "est interdite", "scene = { icon = \"telephone\", label = \"Oreillettes interdites\" }"),
          "shows interdit of the right answer"},
         {"pair of words",
          oneQuestion("La distance de sécurité sur autoroute :",
                      "\"deux traits de la ligne de rive\", \"un trait de la ligne\", \"deux voitures\"",
-                     "deux traits de la ligne de rive", "scene = { icon = \"voiture\", label = \"Deux traits\" }"),
+                     "deux traits de la ligne de rive",
+                     "scene = { icon = \"voiture\", label = \"Deux traits\" }"),
          "shows 2 trait of the right answer"},
-        {"key", oneQuestion("Cette zone devant la ligne :", "\"est réservée aux cyclistes\", \"est un parking\"",
-                            "est réservée aux cyclistes",
-                            "key = \"Sas vélo\"\nscene = { icon = \"cycliste\", label = \"Sas vélo\" }"),
+        {"key",
+         oneQuestion("Cette zone devant la ligne :", "\"est réservée aux cyclistes\", \"est un parking\"",
+                     "est réservée aux cyclistes",
+                     "key = \"Sas vélo\"\nscene = { icon = \"cycliste\", label = \"Sas vélo\" }"),
          "shows velo of the right answer"},
         {"hand-drawn picture",
          oneQuestion("Un permis probatoire débute avec :", "\"6 points\", \"12 points\"", "6 points",
@@ -142,8 +150,9 @@ TEST(SourceCheckTest, AQuestionPictureThatShowsTheAnswerIsRefused) {
                      "scene = { plan = \"croix\", vehicles = [\"moi:voiture:sud:droit\", "
                      "\"2:voiture:est:droit\"] }"),
          nullptr},
-        {"word of the lead", oneQuestion("Avec une remorque de 700 kg :", "\"je roule\", \"je reste\"", "je roule",
-                                         "scene = { icon = \"voiture\", label = \"Remorque\" }"),
+        {"word of the lead",
+         oneQuestion("Avec une remorque de 700 kg :", "\"je roule\", \"je reste\"", "je roule",
+                     "scene = { icon = \"voiture\", label = \"Remorque\" }"),
          nullptr},
     };
     for (const auto& c : cases) {
@@ -161,7 +170,8 @@ TEST(SourceCheckTest, AQuestionPictureThatShowsTheAnswerIsRefused) {
             continue;
         }
         EXPECT_EQ(outcome.status, 1) << outcome.output;
-        EXPECT_NE(outcome.output.find(std::string("question C900: rule 'giveaway': the question picture ") + c.shown),
+        EXPECT_NE(outcome.output.find(std::string("question C900: rule 'giveaway': the question picture ") +
+                                      c.shown),
                   std::string::npos)
             << outcome.output;
     }
