@@ -18,6 +18,7 @@ import hashlib
 import json
 import os
 import random
+import re
 import tomllib
 import zlib
 from xml.sax.saxutils import quoteattr
@@ -227,10 +228,11 @@ def media_recipes(question):
     media = question["media"]
     seed = seed_of(question["id"])
     recipes = {}
-    correction = {"key": question.get("key")}
+    key = typography(question["key"]) if question.get("key") else None
+    correction = {"key": key}
     if "picture" in media:
         recipes[q_file] = {"type": "picture", "file": media["picture"]}
-        recipes[r_file] = {"type": "picture", "file": media["picture"], "key": question.get("key")}
+        recipes[r_file] = {"type": "picture", "file": media["picture"], "key": key}
     else:
         scene = media["scene"]
         motion = question["motion"]
@@ -252,13 +254,22 @@ def media_recipes(question):
 
 # --- series XML ---------------------------------------------------------------------------------
 
+# A number and its unit, or the groups of digits of a large number, are never parted at the end
+# of a line.
+UNIT = re.compile(r"(?<=\d) (?=(?:km/h|km|m|cm|mm|h|min|s|€|%|g/l|mg/l|mg|g|kg|t|°C|ans|an|mois|jours|heures|"
+                  r"minutes|secondes|mètres|kilomètres|tonnes|points|point|places|roues|places)(?![\w/]))")
+THOUSANDS = re.compile(r"(?<=\d) (?=\d{3}(?!\d))")
+
+
 def typography(text):
-    """French spacing and apostrophes for the texts shown on screen."""
+    """French spacing and apostrophes for the texts shown on screen: a non-breaking space
+    before ? ! ; : and inside « », between a number and its unit and in 3 500."""
     text = text.replace("'", "\u2019")
-    for mark in ("?", "!", ";"):
+    for mark in ("?", "!", ";", ":"):
         text = text.replace(" " + mark, "\u00a0" + mark)
     text = text.replace("« ", "«\u00a0").replace(" »", "\u00a0»")
-    return text
+    text = THOUSANDS.sub("\u00a0", text)
+    return UNIT.sub("\u00a0", text)
 
 
 def diapo_element(question, pack, number=None, indent="  "):

@@ -208,15 +208,11 @@ class Document:
             root.children.append(self.defs)
         for node in self.body:
             merge_keys(node)
-        scale = self.width / self.DESIGN_W
-        if abs(scale - 1.0) < 1e-9:
-            root.children.extend(self.body)
-        else:
-            # The stage is scaled here rather than by a viewBox: the timeline's keys replace a
-            # child's transform, so the scale must be part of every transform they set.
-            prefix = f"scale({scale:.6g})"
-            for node in self.body:
-                root.children.append(scaled(node, prefix))
+        if (self.width, self.height) != (self.DESIGN_W, self.DESIGN_H):
+            # The design space fitted to the stage; the reader applies the fit to the keys'
+            # transforms as well.
+            root.attrs["viewBox"] = f"0 0 {self.DESIGN_W} {self.DESIGN_H}"
+        root.children.extend(self.body)
         out = ['<?xml version="1.0" encoding="UTF-8"?>\n']
         root.write(out)
         out.append("\n")
@@ -233,21 +229,6 @@ def merge_keys(node):
         merged.setdefault(int(k.attrs["frame"]), {}).update({n: v for n, v in k.attrs.items() if n != "frame"})
     others = [child for child in node.children if child.tag != "rc:key"]
     node.children = others + [Node("rc:key", {"frame": frame, **merged[frame]}) for frame in sorted(merged)]
-
-
-def scaled(node, prefix):
-    """A direct child of the main timeline with the stage scale in front of its transforms."""
-    copy = Node(node.tag, dict(node.attrs), list(node.children), node.text)
-    own = copy.attrs.get("transform")
-    copy.attrs["transform"] = prefix if own is None else f"{prefix} {own}"
-    children = []
-    for child in copy.children:
-        if child.tag == "rc:key" and "transform" in child.attrs:
-            child = Node(child.tag, dict(child.attrs), child.children, child.text)
-            child.attrs["transform"] = f"{prefix} {child.attrs['transform']}"
-        children.append(child)
-    copy.children = children
-    return copy
 
 
 def use(ident, transform=None, **attrs):
