@@ -1,6 +1,7 @@
 #include "src/appdata/SeriePack.h"
 
 #include "platform/data/Amf3Reader.h"
+#include "src/appdata/PackCheck.h"
 
 namespace appdata {
 
@@ -13,15 +14,19 @@ platform::Error badRow(const std::string& what) {
 }  // namespace
 
 platform::Result<SeriePack> SeriePack::open(const std::string& path) {
-    platform::Result<platform::SqlConnection> db = platform::SqlConnection::openReadOnly(path);
+    platform::Result<platform::SqlConnection> db = PackCheck::open(path);
     if (!db) {
         return db.error();
     }
     return SeriePack(std::move(*db));
 }
 
+platform::Result<platform::SqlRows> SeriePack::xmlRows() {
+    return _db.query(kXmlRowsSql, {"xml"});
+}
+
 platform::Result<std::string> SeriePack::serieXml() {
-    platform::Result<platform::SqlRows> rows = _db.query(kXmlRowsSql, {"xml"});
+    platform::Result<platform::SqlRows> rows = xmlRows();
     if (!rows) {
         return rows.error();
     }
