@@ -60,7 +60,8 @@ platform::Status PackCheck::checkSchema(platform::SqlConnection& db) {
             }
             // A virtual table reads through a module of its own.
             std::string sql = entry[2].text();
-            std::transform(sql.begin(), sql.end(), sql.begin(), [](unsigned char c) { return std::toupper(c); });
+            std::transform(sql.begin(), sql.end(), sql.begin(),
+                           [](unsigned char c) { return std::toupper(c); });
             if (sql.rfind("CREATE TABLE", 0) != 0) {
                 return badPack("\"serie\" is not a plain table");
             }
@@ -71,7 +72,8 @@ platform::Status PackCheck::checkSchema(platform::SqlConnection& db) {
         return platform::Error{"no-such-table", "the pack has no table \"serie\""};
     }
     // A generated column computes its value on every read.
-    platform::Result<platform::SqlRows> columns = db.query("SELECT name, hidden FROM pragma_table_xinfo('serie')");
+    platform::Result<platform::SqlRows> columns =
+        db.query("SELECT name, hidden FROM pragma_table_xinfo('serie')");
     if (!columns) {
         return columns.error();
     }
@@ -107,8 +109,8 @@ platform::Status PackCheck::probe(const std::string& path, Contents contents, bo
 
 bool PackCheck::isDamage(const platform::Error& error) {
     static constexpr std::array<std::string_view, 10> kDamage = {
-        "not-a-database", "corrupt",     "no-such-table", "no-such-column", "bad-pack",
-        "too-big",        "timeout",     "no-xml-row",    "bad-xml-row",    "bad-serie",
+        "not-a-database", "corrupt", "no-such-table", "no-such-column", "bad-pack",
+        "too-big",        "timeout", "no-xml-row",    "bad-xml-row",    "bad-serie",
     };
     return std::find(kDamage.begin(), kDamage.end(), error.code) != kDamage.end();
 }
@@ -120,11 +122,12 @@ platform::Status PackCheck::probeOrDelete(const std::string& path, Contents cont
         return probed;
     }
     if (!isDamage(probed.error())) {
-        platform::trace("error: " + what + " " + path + " cannot be read now, the file is kept: " +
-                        probed.error().describe());
+        platform::trace("error: " + what + " " + path +
+                        " cannot be read now, the file is kept: " + probed.error().describe());
         return probed;
     }
-    platform::trace("error: " + what + " " + path + " is damaged and is deleted: " + probed.error().describe());
+    platform::trace("error: " + what + " " + path +
+                    " is damaged and is deleted: " + probed.error().describe());
     if (platform::Status removed = platform::FileSystem::removeFile(path); !removed) {
         platform::trace("error: " + removed.error().describe());
     }

@@ -93,7 +93,8 @@ TEST_F(PackCheckTest, APackWithSqlOfItsOwnIsRefusedAndDeleted) {
          {"CREATE TABLE serie (filename TEXT, filetype TEXT, filelength INTEGER, "
           "filedata BLOB AS (zeroblob(50000000)) VIRTUAL)",
           "INSERT INTO serie (filename, filetype, filelength) VALUES ('serie.xml', 'xml', 0)"}},
-        {"a virtual table", {"CREATE VIRTUAL TABLE serie USING fts5(filename, filetype, filelength, filedata)"}},
+        {"a virtual table",
+         {"CREATE VIRTUAL TABLE serie USING fts5(filename, filetype, filelength, filedata)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
