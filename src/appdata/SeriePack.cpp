@@ -34,8 +34,12 @@ platform::Result<std::string> SeriePack::serieXml() {
         return platform::Error{"no-xml-row", "the pack holds no series XML"};
     }
     const std::string_view blob = rows->rows[0][0].view();
-    platform::Amf3Reader reader(
+    return serieXmlOf(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(blob.data()), blob.size()));
+}
+
+platform::Result<std::string> SeriePack::serieXmlOf(std::span<const std::uint8_t> blob) {
+    platform::Amf3Reader reader(blob);
     platform::Result<platform::Value> value = reader.read();
     if (!value) {
         return platform::Error{"bad-xml-row", "the series XML row: " + value.error().describe()};

@@ -53,6 +53,8 @@ class SeriePack {
     // The stored bytes of a lesson medium keyed "page<id>\<file name>". Errors: "not-found".
     platform::Result<platform::Bytes> lessonMedium(std::string_view key);
 
+    // The series XML an xml row's blob holds. Errors: "bad-xml-row".
+    static platform::Result<std::string> serieXmlOf(std::span<const std::uint8_t> blob);
     // The file a series row stores, decoded by its `filetype`. Errors: "bad-row".
     static platform::Result<platform::Bytes> mediaOf(const Row& row);
     // The bytes of the AMF3 byte array at the start of a blob.
