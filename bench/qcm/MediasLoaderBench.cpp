@@ -24,7 +24,8 @@ using Clock = std::chrono::steady_clock;
 std::string animation(std::size_t bytes) {
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:rc=\"urn:roadcode:clip:1\" width=\"800\" height=\"344\" "
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:rc=\"urn:roadcode:clip:1\" width=\"800\" "
+        "height=\"344\" "
         "rc:frameRate=\"25\" rc:frameCount=\"60\">\n";
     for (int i = 0; svg.size() < bytes; ++i) {
         const int x = (i * 37) % 760;
@@ -51,8 +52,10 @@ class BenchPack {
         std::filesystem::copy_file(ROADCODE_BENCH_VOICE, source + "/v1.mp3");
         const std::string xml =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<morvanixml><info themes=\"L\"/>"
-            "<diapo nodiapo=\"1\" diapoid=\"n7-t1\" themecode=\"L\" brps=\"A\" refdb=\"7\" q_image=\"s7/q1.svg\" "
-            "q_anim=\"\" q_sound=\"s7/v1.mp3\" r_anim=\"s7/r1ar.svg\"><q txt=\"Je passe\" A=\"OUI\" B=\"NON\"/>"
+            "<diapo nodiapo=\"1\" diapoid=\"n7-t1\" themecode=\"L\" brps=\"A\" refdb=\"7\" "
+            "q_image=\"s7/q1.svg\" "
+            "q_anim=\"\" q_sound=\"s7/v1.mp3\" r_anim=\"s7/r1ar.svg\"><q txt=\"Je passe\" A=\"OUI\" "
+            "B=\"NON\"/>"
             "</diapo></morvanixml>";
         platform::FileSystem::writeText(source + "/serie.xml", xml);
         MainQcm::fileDirectory = folder / "packs";
@@ -103,8 +106,10 @@ void loadQuestion(benchmark::State& state) {
         loader.reset();
         state.ResumeTiming();
     }
-    state.counters["loop_ms"] = benchmark::Counter(loopSeconds * 1000 / static_cast<double>(state.iterations()));
-    state.counters["total_ms"] = benchmark::Counter(totalSeconds * 1000 / static_cast<double>(state.iterations()));
+    state.counters["loop_ms"] =
+        benchmark::Counter(loopSeconds * 1000 / static_cast<double>(state.iterations()));
+    state.counters["total_ms"] =
+        benchmark::Counter(totalSeconds * 1000 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(loadQuestion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -133,7 +138,8 @@ void loadAnimation(benchmark::State& state) {
         loader.reset();
         state.ResumeTiming();
     }
-    state.counters["loop_ms"] = benchmark::Counter(loopSeconds * 1000 / static_cast<double>(state.iterations()));
+    state.counters["loop_ms"] =
+        benchmark::Counter(loopSeconds * 1000 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(loadAnimation)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -31,7 +31,8 @@ MainQcm::MainQcm() {
 
 MainQcm::~MainQcm() = default;
 
-void MainQcm::setAppDim(int pW, int pH, double pRatio, const std::string& pFont, const std::string& pBoldFont) {
+void MainQcm::setAppDim(int pW, int pH, double pRatio, const std::string& pFont,
+                        const std::string& pBoldFont) {
     appW = pW;
     appH = pH;
     ratio = pRatio;
@@ -46,7 +47,8 @@ MainQcm::DeviceFlags MainQcm::detectDevice(std::string_view pOs, int pResolution
     flags.isIOS = containsAny(os, {"ipad", "iphone", "ipod"});
     flags.ios7rustine = flags.isIOS && !containsAny(os, {" 6.", " 5.", " 4."});
     const int longer = std::max(pResolutionX, pResolutionY);
-    flags.isIphoneX = !pTabletLayout && flags.ios7rustine && (longer == 1792 || longer == 2436 || longer == 2688);
+    flags.isIphoneX =
+        !pTabletLayout && flags.ios7rustine && (longer == 1792 || longer == 2436 || longer == 2688);
     return flags;
 }
 

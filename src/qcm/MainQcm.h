@@ -76,13 +76,15 @@ class MainQcm : public platform::Sprite {
     ~MainQcm() override;
 
     // Sets appW, appH, ratio, defaultFont and defaultBoldFont, in that order.
-    static void setAppDim(int pW, int pH, double pRatio, const std::string& pFont, const std::string& pBoldFont);
+    static void setAppDim(int pW, int pH, double pRatio, const std::string& pFont,
+                          const std::string& pBoldFont);
 
     // The device detection on the OS description and the screen resolution in pixels: iOS when
     // the lower-cased description names an iPad, iPhone or iPod; iOS 7 or later when it is iOS
     // and names none of the versions " 6.", " 5." and " 4."; the notched screen in the handset
     // layout when it is iOS 7 or later and the larger side is 1792, 2436 or 2688 pixels.
-    static DeviceFlags detectDevice(std::string_view pOs, int pResolutionX, int pResolutionY, bool pTabletLayout);
+    static DeviceFlags detectDevice(std::string_view pOs, int pResolutionX, int pResolutionY,
+                                    bool pTabletLayout);
 
     // The waiting clip of the run, centred on the stage when the host is added to it. The run
     // control makes it; none until then.

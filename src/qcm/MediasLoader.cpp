@@ -122,7 +122,8 @@ void MediasLoader::loadDiapo(int pId, std::shared_ptr<const qcmdata::SerieXml> p
     request->question = qcmdata::Diapo::packFileName(diapo->questionMedia());
     request->correction = qcmdata::Diapo::packFileName(diapo->rAnim);
     request->voice = qcmdata::Diapo::packFileName(diapo->qSound);
-    Result<std::string> path = packPathOf(diapo->refdb, request->question, request->correction, request->voice);
+    Result<std::string> path =
+        packPathOf(diapo->refdb, request->question, request->correction, request->voice);
     if (!path) {
         failSoon(pId, path.error());
         return;
@@ -221,7 +222,8 @@ Status MediasLoader::startElements(const RequestPtr& pRequest, platform::SqlRows
         }
         const std::string type = (*role.row)[1].text();
         if (type != role.type) {
-            return Error{"bad-row-type", *role.name + " is a \"" + type + "\" row, not \"" + role.type + "\""};
+            return Error{"bad-row-type",
+                         *role.name + " is a \"" + type + "\" row, not \"" + role.type + "\""};
         }
     }
     for (const Role& role : roles) {
@@ -273,12 +275,14 @@ Status MediasLoader::startAnimation(const RequestPtr& pRequest, const platform::
     return Status::success();
 }
 
-Status MediasLoader::writeVideo(const std::string& pName, const platform::Bytes& pBlob, std::int64_t pLength) {
+Status MediasLoader::writeVideo(const std::string& pName, const platform::Bytes& pBlob,
+                                std::int64_t pLength) {
     Result<platform::Bytes> video = appdata::SeriePack::tail(pBlob, pLength);
     if (!video) {
         return video.error();
     }
-    Result<std::string> folder = platform::Path::childOf(MainQcm::fileDirectory, appdata::PackFolder::kVideoFolder);
+    Result<std::string> folder =
+        platform::Path::childOf(MainQcm::fileDirectory, appdata::PackFolder::kVideoFolder);
     if (!folder) {
         return folder.error();
     }
@@ -295,8 +299,8 @@ Status MediasLoader::writeVideo(const std::string& pName, const platform::Bytes&
 }
 
 void MediasLoader::startVoiceOver(const RequestPtr& pRequest, platform::Bytes pBlob) {
-    pRequest->voiceDecode =
-        decodeVoiceOver(std::move(pBlob), [this, weak = std::weak_ptr<Request>(pRequest)](Result<platform::Sound> sound) {
+    pRequest->voiceDecode = decodeVoiceOver(
+        std::move(pBlob), [this, weak = std::weak_ptr<Request>(pRequest)](Result<platform::Sound> sound) {
             RequestPtr request = weak.lock();
             if (!request || request->ended) {
                 return;
@@ -345,6 +349,9 @@ void MediasLoader::fail(const RequestPtr& pRequest, const Error& pError) {
     const int number = pRequest->number;
     DiapoElementPtr entry = pRequest->entry;
     if (!entry) {
+        if (diapoElements.count(number) != 0) {
+            return;  // another request's entry; only a newer request for this slide makes one
+        }
         // The failure is kept on an entry of its own, so that a later wait sees it.
         entry = std::make_shared<DiapoElement>();
         diapoElements[number] = entry;

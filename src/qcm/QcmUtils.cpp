@@ -76,8 +76,8 @@ void QcmUtils::setAutoSizeOneLine(platform::TextField& pTf, bool pHeight, bool p
 
 platform::Status QcmUtils::setBt(platform::DisplayObjectContainer& pBg, platform::TextField& pTf,
                                  const platform::BitmapData& pBmp, const std::string& pTitle,
-                                 const std::optional<platform::TextFormat>& pFormat, double pLeft, double pRight,
-                                 double pFrom, double pTo) {
+                                 const std::optional<platform::TextFormat>& pFormat, double pLeft,
+                                 double pRight, double pFrom, double pTo) {
     const double ratio = MainQcm::ratio;
     pTf.setMouseEnabled(false);
     pTf.setDefaultTextFormat(pFormat.value_or(pTf.getTextFormat()));
@@ -94,8 +94,8 @@ platform::Status QcmUtils::setBt(platform::DisplayObjectContainer& pBg, platform
 
 platform::Status QcmUtils::setBtWF(platform::DisplayObjectContainer& pBg, platform::TextField& pTf,
                                    const platform::BitmapData& pBmp, const std::string& pTitle,
-                                   const std::optional<platform::TextFormat>& pFormat, double pWidth, double pFrom,
-                                   double pTo) {
+                                   const std::optional<platform::TextFormat>& pFormat, double pWidth,
+                                   double pFrom, double pTo) {
     const double ratio = MainQcm::ratio;
     pTf.setMouseEnabled(false);
     pTf.setDefaultTextFormat(pFormat.value_or(platform::TextFormat()));
@@ -109,10 +109,12 @@ platform::Status QcmUtils::setBtWF(platform::DisplayObjectContainer& pBg, platfo
     return platform::Status::success();
 }
 
-platform::Status QcmUtils::stretchInto(platform::DisplayObjectContainer& pBg, const platform::BitmapData& pBmp,
-                                       double pDesignWidth, double pFrom, double pTo) {
+platform::Status QcmUtils::stretchInto(platform::DisplayObjectContainer& pBg,
+                                       const platform::BitmapData& pBmp, double pDesignWidth, double pFrom,
+                                       double pTo) {
     // Stretched first, so that a bitmap that cannot be stretched leaves the background as it was.
-    platform::Result<platform::BitmapPtr> stretched = tirvel::outils::ScaleTool::scale3H(pBmp, pDesignWidth, pFrom, pTo);
+    platform::Result<platform::BitmapPtr> stretched =
+        tirvel::outils::ScaleTool::scale3H(pBmp, pDesignWidth, pFrom, pTo);
     if (!stretched) {
         return stretched.error();
     }

@@ -55,8 +55,9 @@ class QcmUtils {
                                     double pWidth = 100, double pFrom = -1, double pTo = -1);
 
   private:
-    static platform::Status stretchInto(platform::DisplayObjectContainer& pBg, const platform::BitmapData& pBmp,
-                                        double pDesignWidth, double pFrom, double pTo);
+    static platform::Status stretchInto(platform::DisplayObjectContainer& pBg,
+                                        const platform::BitmapData& pBmp, double pDesignWidth, double pFrom,
+                                        double pTo);
 };
 
 }  // namespace qcm

@@ -1,10 +1,9 @@
-#include "src/qcm/MainQcm.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/device/Capabilities.h"
 #include "platform/display/Stage.h"
 #include "platform/testing/Headless.h"
+#include "src/qcm/MainQcm.h"
 
 namespace qcm {
 namespace {

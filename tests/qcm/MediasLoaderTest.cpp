@@ -1,8 +1,7 @@
-#include "src/qcm/MediasLoader.h"
-
 #include "QcmPackFixture.h"
 #include "platform/clip/MovieClip.h"
 #include "platform/testing/EventRecorder.h"
+#include "src/qcm/MediasLoader.h"
 
 namespace qcm {
 namespace {
@@ -19,14 +18,16 @@ class MediasLoaderTest : public QcmPackFixture {
 
     // Records "loaded" and "failed <n>" as the loader sends them.
     void listen(MediasLoader& pLoader) {
-        pLoader.addEventListener(MediasLoader::DIAPO_LOADED, [this](platform::Event&) { events.push_back("loaded"); });
+        pLoader.addEventListener(MediasLoader::DIAPO_LOADED,
+                                 [this](platform::Event&) { events.push_back("loaded"); });
         pLoader.addEventListener(MediasLoader::DIAPO_LOAD_FAILED, [this](platform::Event& e) {
             events.push_back("failed " + std::to_string(*e.dataAs<int>()));
         });
     }
 
     // Loads one slide and lets it complete or fail.
-    MediasLoader::DiapoElementPtr loadAndSettle(int n, std::shared_ptr<const qcmdata::SerieXml> xml = nullptr) {
+    MediasLoader::DiapoElementPtr loadAndSettle(int n,
+                                                std::shared_ptr<const qcmdata::SerieXml> xml = nullptr) {
         const std::size_t before = events.size();
         loader->loadDiapo(n, xml ? xml : serie);
         EXPECT_EQ(events.size(), before) << "nothing is sent inside the call";
@@ -34,7 +35,9 @@ class MediasLoaderTest : public QcmPackFixture {
         return loader->diapoElement(n);
     }
 
-    static const platform::LoaderInfo& infoOf(const platform::LoaderPtr& l) { return *l->contentLoaderInfo(); }
+    static const platform::LoaderInfo& infoOf(const platform::LoaderPtr& l) {
+        return *l->contentLoaderInfo();
+    }
 
     std::shared_ptr<MediasLoader> loader = std::make_shared<MediasLoader>();
     std::vector<std::string> events;
@@ -212,12 +215,13 @@ TEST_F(MediasLoaderTest, EachCauseOfFailureFailsItsSlide) {
     };
     const Case cases[] = {
         {"no pack folder", 1, [] { MainQcm::fileDirectory.clear(); }, "", "", "no-pack-folder"},
-        {"a pack that does not open", 1, [&] { std::filesystem::remove(inPacks("s7.db")); }, "", "", "cant-open"},
+        {"a pack that does not open", 1, [&] { std::filesystem::remove(inPacks("s7.db")); }, "", "",
+         "cant-open"},
         {"a failed query", 1, [&] { writePack("s7.db", {}, "CREATE TABLE serie (filename TEXT)"); }, "", "",
          "no-such-column"},
         {"a name with no row", 1, [&] { withoutRow("r1ar.svg"); }, "", "", "missing-row"},
-        {"a row of the wrong type", 1, [&] { withRow("r1ar.svg", [](Row& r) { r.filetype = "mp3"; }); }, "", "",
-         "bad-row-type"},
+        {"a row of the wrong type", 1, [&] { withRow("r1ar.svg", [](Row& r) { r.filetype = "mp3"; }); }, "",
+         "", "bad-row-type"},
         {"two rows for one name", 2,
          [&] {
              std::vector<Row> rows = packRows();
@@ -230,12 +234,19 @@ TEST_F(MediasLoaderTest, EachCauseOfFailureFailsItsSlide) {
         {"the voice-over as the question", 1, nullptr, "s7/v1.mp3", "s7/q1.svg", "same-file"},
         {"a video that cannot be written", 3, [&] { FileSystem::writeText(inPacks("v"), "a file"); }, "", "",
          "not-directory"},
-        {"an undecodable voice-over", 1, [&] { withRow("v1.mp3", [](Row& r) { r.filedata = platform::Bytes(400, 7); }); },
-         "", "", "not-audio"},
+        {"an undecodable voice-over", 1,
+         [&] { withRow("v1.mp3", [](Row& r) { r.filedata = platform::Bytes(400, 7); }); }, "", "",
+         "not-audio"},
         {"a blob that is no AMF3 byte array", 1,
-         [&] { withRow("q1.svg", [](Row& r) { r.filedata = {0x06, 0x07, 'a', 'b', 'c'}; }); }, "", "", "bad-row"},
+         [&] { withRow("q1.svg", [](Row& r) {
+                   r.filedata = {0x06, 0x07, 'a', 'b', 'c'};
+               }); }, "", "",
+         "bad-row"},
         {"a length outside the blob", 3,
-         [&] { withRow("r3ar.mp4", [](Row& r) { r.filelength = static_cast<std::int64_t>(r.filedata.size()) + 1; }); },
+         [&] {
+             withRow("r3ar.mp4",
+                     [](Row& r) { r.filelength = static_cast<std::int64_t>(r.filedata.size()) + 1; });
+         },
          "", "", "bad-row"},
         {"an animation that cannot be read", 1,
          [&] { withRow("r1ar.svg", [](Row& r) { r.filedata = amf3Bytes("no picture at all"); }); }, "", "",

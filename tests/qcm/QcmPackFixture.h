@@ -37,7 +37,8 @@ class QcmPackFixture : public ::testing::Test {
         ASSERT_TRUE(platform::FileSystem::createDirectories(qcm::MainQcm::fileDirectory).ok());
         std::filesystem::copy(fixture("serie7"), source());
         for (const char* voice : {"v1.mp3", "v3.mp3"}) {
-            std::filesystem::copy_file(std::string(ROADCODE_MEDIA_SAMPLES) + "/narration.mp3", source() + "/" + voice);
+            std::filesystem::copy_file(std::string(ROADCODE_MEDIA_SAMPLES) + "/narration.mp3",
+                                       source() + "/" + voice);
         }
         auto built = tools::PackBuilder::buildSerie(source(), inPacks("s7.db"));
         ASSERT_TRUE(built.ok()) << built.error().describe();
@@ -45,7 +46,9 @@ class QcmPackFixture : public ::testing::Test {
         ASSERT_TRUE(serie);
     }
 
-    static std::string fixture(const std::string& name) { return std::string(ROADCODE_TEST_DATA) + "/" + name; }
+    static std::string fixture(const std::string& name) {
+        return std::string(ROADCODE_TEST_DATA) + "/" + name;
+    }
     std::string source() const { return folder / "source"; }
     std::string inPacks(const std::string& name) const { return qcm::MainQcm::fileDirectory + "/" + name; }
     platform::Bytes sourceBytes(const std::string& name) const {
@@ -78,9 +81,10 @@ class QcmPackFixture : public ::testing::Test {
         return found;
     }
 
-    void writePack(const std::string& name, const std::vector<appdata::SeriePack::Row>& rows,
-                   const std::string& table =
-                       "CREATE TABLE serie (filename TEXT, filetype TEXT, filelength INTEGER, filedata BLOB)") const {
+    void writePack(
+        const std::string& name, const std::vector<appdata::SeriePack::Row>& rows,
+        const std::string& table =
+            "CREATE TABLE serie (filename TEXT, filetype TEXT, filelength INTEGER, filedata BLOB)") const {
         std::filesystem::remove(inPacks(name));
         auto db = platform::SqlConnection::openReadWrite(inPacks(name));
         ASSERT_TRUE(db.ok());

@@ -1,5 +1,3 @@
-#include "src/qcm/QcmUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "platform/testing/Headless.h"
 #include "platform/text/TextField.h"
 #include "src/qcm/MainQcm.h"
+#include "src/qcm/QcmUtils.h"
 
 namespace qcm {
 namespace {
@@ -55,7 +54,8 @@ TEST_F(QcmUtilsTest, ScalingByTheRunsRatio) {
         double fontSize;
     };
     // Font sizes are rounded down; a ratio of 1 changes nothing.
-    for (const Case& c : {Case{1, 3, 4, 10, 20, 13}, Case{1.5, 4.5, 6, 15, 30, 19}, Case{2, 6, 8, 20, 40, 26}}) {
+    for (const Case& c :
+         {Case{1, 3, 4, 10, 20, 13}, Case{1.5, 4.5, 6, 15, 30, 19}, Case{2, 6, 8, 20, 40, 26}}) {
         SCOPED_TRACE(c.ratio);
         MainQcm::ratio = c.ratio;
         auto shape = box(3, 4, 10, 20);
@@ -129,7 +129,8 @@ TEST_F(QcmUtilsTest, ThreeSliceButtons) {
     EXPECT_DOUBLE_EQ(background.getChildAt(0)->height(), 40);
     EXPECT_DOUBLE_EQ(label.y(), (40 - label.height()) / 2);
 
-    ASSERT_TRUE(QcmUtils::setBtWF(background, label, *bitmap, "Ok", platform::TextFormat("HelveticaNeue", 12)).ok());
+    ASSERT_TRUE(
+        QcmUtils::setBtWF(background, label, *bitmap, "Ok", platform::TextFormat("HelveticaNeue", 12)).ok());
     EXPECT_EQ(label.x(), std::round(100 - label.width() / 2));
     ASSERT_EQ(background.numChildren(), 1);
     EXPECT_DOUBLE_EQ(background.getChildAt(0)->width(), 200);
