@@ -123,7 +123,6 @@ void LoadQuestionAnimation(benchmark::State& state) {
 }
 BENCHMARK(LoadQuestionAnimation)->Unit(benchmark::kMillisecond);
 
-<<<<<<< HEAD
 // The loop time of dropping a loader while its worker is decoding a 1 MB animation (a slide
 // cleared mid-load); the iteration time is the destruction alone.
 void DestroyLoaderMidDecode(benchmark::State& state) {
@@ -147,7 +146,7 @@ void DestroyLoaderMidDecode(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(doc.size());
 }
 BENCHMARK(DestroyLoaderMidDecode)->UseManualTime()->Unit(benchmark::kMicrosecond);
-=======
+
 // A frame tick of a busy screen: 500 clips in 50 groups of 10 on the stage, each with a child
 // moved by keys and a nested clip of its own; 50 of them play, the others rest. No renderer: the
 // figure is what the timelines, the frame notice and the tweens cost.
@@ -185,7 +184,6 @@ void FrameTickFiveHundredClipsFiftyPlaying(benchmark::State& state) {
     }
 }
 BENCHMARK(FrameTickFiveHundredClipsFiftyPlaying)->Unit(benchmark::kMicrosecond);
->>>>>>> main
 
 }  // namespace
 }  // namespace platform
