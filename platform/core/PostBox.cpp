@@ -48,8 +48,8 @@ bool PostBox::empty() const {
 
 bool PostBox::waitFor(int64_t micros) {
     std::unique_lock lock(_mutex);
-    bool ready = _cv.wait_for(lock, std::chrono::microseconds(micros),
-                              [this] { return !_items.empty() || _woken; });
+    bool ready =
+        _cv.wait_for(lock, std::chrono::microseconds(micros), [this] { return !_items.empty() || _woken; });
     _woken = false;
     return ready;
 }

@@ -38,13 +38,15 @@ bool SoundDecoder::decode(std::shared_ptr<const std::vector<uint8_t>> bytes, Don
         }
         done(std::move(sound));
     };
-    WorkerPool::shared().run([bytes = std::move(bytes), box, token, ticket, deliver = std::move(deliver)]() mutable {
+    WorkerPool::shared().run([bytes = std::move(bytes), box, token, ticket,
+                              deliver = std::move(deliver)]() mutable {
         // Skipped when cancelled before the worker reached it. The handler is always posted
         // back, run or not, so that what it holds is released on the loop, not here.
         Result<Sound> sound = Result<Sound>::failure("cancelled");
         if (!token.expired()) {
             auto decoded = AudioDecoder::decode(*bytes, AudioDecoder::Accept::Mp3);
-            sound = decoded ? Result<Sound>(Sound(std::move(decoded).value())) : Result<Sound>(decoded.error());
+            sound =
+                decoded ? Result<Sound>(Sound(std::move(decoded).value())) : Result<Sound>(decoded.error());
         }
         box->post(
             [deliver = std::move(deliver), sound = std::move(sound), ticket = std::move(ticket)]() mutable {

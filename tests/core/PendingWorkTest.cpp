@@ -28,7 +28,8 @@ TEST(PendingWork, SettleWaitsForChainedWorkWithoutMovingTheClock) {
     // The first completion starts more work, which settle must wait for too.
     postLater(loop, 30, [&] {
         landed.push_back(1);
-        postLater(loop, 20, [&] { landed.push_back(2); }, "sqlite");
+        postLater(
+            loop, 20, [&] { landed.push_back(2); }, "sqlite");
     });
     loop.callLater(0, [&] { landed.push_back(0); });
     ASSERT_TRUE(loop.settle(5000).ok());
