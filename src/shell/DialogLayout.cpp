@@ -13,7 +13,9 @@ void DialogLayout::cover(platform::DisplayObject& fd) {
     fd.setHeight(AppData::appH);
 }
 
-void DialogLayout::centre(platform::DisplayObject& ct) { ct.setX(AppData::appW / 2 - ct.width() / 2); }
+void DialogLayout::centre(platform::DisplayObject& ct) {
+    ct.setX(AppData::appW / 2 - ct.width() / 2);
+}
 
 void DialogLayout::makeButton(platform::DisplayObjectContainer& button) {
     button.setMouseChildren(false);

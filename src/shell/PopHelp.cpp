@@ -81,9 +81,13 @@ PopHelp::PopHelp() : _view(std::make_unique<View>()) {}
 
 PopHelp::~PopHelp() = default;
 
-int PopHelp::pictureFrame() const { return _view->mcHelpIm ? _view->mcHelpIm->currentFrame() : 0; }
+int PopHelp::pictureFrame() const {
+    return _view->mcHelpIm ? _view->mcHelpIm->currentFrame() : 0;
+}
 
-std::shared_ptr<TextField> PopHelp::helpText() const { return _view->tf; }
+std::shared_ptr<TextField> PopHelp::helpText() const {
+    return _view->tf;
+}
 
 void PopHelp::childrenReady() {
     stop();
@@ -101,7 +105,8 @@ void PopHelp::childrenReady() {
     v.tf = parts.find<TextField>(v.ct.get(), "tf");
     v.mcHelpIm = parts.find<platform::MovieClip>(v.ct.get(), "mcHelpIm");
     if (!parts.complete()) {
-        platform::trace(std::string("error: the symbol ") + kSymbol + " has no part \"" + parts.missing() + "\"");
+        platform::trace(std::string("error: the symbol ") + kSymbol + " has no part \"" + parts.missing() +
+                        "\"");
         return;
     }
     v.complete = true;
@@ -117,7 +122,8 @@ void PopHelp::childrenReady() {
 
     AppUtils::changePropRatio(*v.tf, true, true, true, true, true);
     AppUtils::changePropRatio(*v.ct, true, true, false, false);
-    const std::shared_ptr<DisplayObject> scaled[] = {v.mcHelpIm, v.box, v.fd, v.separ, v.mcMask, v.btCloseHelp};
+    const std::shared_ptr<DisplayObject> scaled[] = {v.mcHelpIm, v.box,    v.fd,
+                                                     v.separ,    v.mcMask, v.btCloseHelp};
     for (const auto& part : scaled) {
         AppUtils::changePropRatio(*part);
     }
@@ -169,7 +175,9 @@ void PopHelp::onRemovedFromStage(platform::Event&) {
     }
 }
 
-void PopHelp::onStageResize(platform::Event&) { layOutOnStage(); }
+void PopHelp::onStageResize(platform::Event&) {
+    layOutOnStage();
+}
 
 void PopHelp::onCloseClick(platform::MouseEvent&) {
     auto keep = pin();

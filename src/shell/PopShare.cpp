@@ -66,7 +66,8 @@ void PopShare::childrenReady() {
     v.btFb = parts.find<DisplayObjectContainer>(ct, "btFb");
     v.btTweet = parts.find<DisplayObjectContainer>(ct, "btTweet");
     if (!parts.complete()) {
-        platform::trace(std::string("error: the symbol ") + kSymbol + " has no part \"" + parts.missing() + "\"");
+        platform::trace(std::string("error: the symbol ") + kSymbol + " has no part \"" + parts.missing() +
+                        "\"");
         return;
     }
     v.complete = true;
@@ -128,7 +129,9 @@ void PopShare::layOutOnStage() {
     DialogLayout::centre(*_view->ct);
 }
 
-void PopShare::onCloseClick(platform::MouseEvent&) { closeMe(); }
+void PopShare::onCloseClick(platform::MouseEvent&) {
+    closeMe();
+}
 
 void PopShare::onFbClick(platform::MouseEvent&) {
     auto keep = pin();
@@ -152,6 +155,8 @@ void PopShare::onRemovedFromStage(platform::Event&) {
     }
 }
 
-void PopShare::onStageResize(platform::Event&) { layOutOnStage(); }
+void PopShare::onStageResize(platform::Event&) {
+    layOutOnStage();
+}
 
 }  // namespace shell

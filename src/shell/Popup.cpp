@@ -64,9 +64,13 @@ Popup::Popup() : _view(std::make_unique<View>()) {}
 
 Popup::~Popup() = default;
 
-std::shared_ptr<DisplayObjectContainer> Popup::ct() const { return _view->ct; }
+std::shared_ptr<DisplayObjectContainer> Popup::ct() const {
+    return _view->ct;
+}
 
-std::shared_ptr<TextField> Popup::nameInput() const { return _view->tfPseudoInput; }
+std::shared_ptr<TextField> Popup::nameInput() const {
+    return _view->tfPseudoInput;
+}
 
 void Popup::childrenReady() {
     stop();
@@ -90,7 +94,8 @@ void Popup::childrenReady() {
     }
     v.bt1Inner = parts.find(v.bt1 ? v.bt1->child<DisplayObjectContainer>("fd").get() : nullptr, "fd");
     if (!parts.complete()) {
-        platform::trace(std::string("error: the symbol ") + kSymbol + " has no part \"" + parts.missing() + "\"");
+        platform::trace(std::string("error: the symbol ") + kSymbol + " has no part \"" + parts.missing() +
+                        "\"");
         return;
     }
     v.complete = true;
@@ -99,7 +104,8 @@ void Popup::childrenReady() {
         v.ct->setY(v.ct->y() + kIphoneXShift);
     }
     DialogLayout::cover(*v.fd);
-    for (const auto& field : {v.tfTitre, v.tfDescription, v.bt0->child<TextField>("tf"), v.bt1->child<TextField>("tf")}) {
+    for (const auto& field :
+         {v.tfTitre, v.tfDescription, v.bt0->child<TextField>("tf"), v.bt1->child<TextField>("tf")}) {
         field->setAutoSize(platform::TextFieldAutoSize::Left);
     }
     for (const auto& field : {v.tfTitre, v.tfDescription, v.tfPseudo, v.tfPseudoInput}) {
@@ -193,7 +199,8 @@ void Popup::onConfirmClick(platform::MouseEvent&) {
 
 void Popup::onKeyDown(platform::KeyboardEvent& event) {
     View& v = *_view;
-    if (event.keyCode != platform::Keyboard::ENTER || !v.tfPseudoInput->visible() || !v.tfPseudoInput->hasFocus()) {
+    if (event.keyCode != platform::Keyboard::ENTER || !v.tfPseudoInput->visible() ||
+        !v.tfPseudoInput->hasFocus()) {
         return;
     }
     auto keep = pin();
@@ -226,6 +233,8 @@ void Popup::onRemovedFromStage(platform::Event&) {
     }
 }
 
-void Popup::onStageResize(platform::Event&) { layOutOnStage(); }
+void Popup::onStageResize(platform::Event&) {
+    layOutOnStage();
+}
 
 }  // namespace shell

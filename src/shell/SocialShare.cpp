@@ -5,7 +5,9 @@
 
 namespace shell {
 
-void SocialShare::ini() { _initialised = true; }
+void SocialShare::ini() {
+    _initialised = true;
+}
 
 void SocialShare::showSocialShare(const std::string& action) {
     platform::trace("share: \"" + action + "\" asked; sharing is not available, nothing leaves the device");

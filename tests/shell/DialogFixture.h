@@ -43,9 +43,11 @@ class DialogFixture : public ::testing::Test {
     // The shell's part: the dialog goes on top on its show request and away on the others.
     void host(platform::DisplayObjectContainer& dialog, const std::string& show,
               std::initializer_list<const char*> closes) {
-        dialog.addEventListener(show, [this, &dialog](platform::Event&) { h.stage().addChild(dialog.sharedFromThis()); });
+        dialog.addEventListener(
+            show, [this, &dialog](platform::Event&) { h.stage().addChild(dialog.sharedFromThis()); });
         for (const char* close : closes) {
-            dialog.addEventListener(close, [this, &dialog](platform::Event&) { h.stage().removeChild(&dialog); });
+            dialog.addEventListener(close,
+                                    [this, &dialog](platform::Event&) { h.stage().removeChild(&dialog); });
         }
     }
     void tapOn(const platform::DisplayObject& part) {

@@ -15,7 +15,9 @@ using platform::DisplayObjectContainer;
 using platform::Value;
 using shell::testing::DialogFixture;
 
-Value path(std::initializer_list<Value> ids) { return Value::array(std::vector<Value>(ids)); }
+Value path(std::initializer_list<Value> ids) {
+    return Value::array(std::vector<Value>(ids));
+}
 
 class PopHelpTest : public DialogFixture {
   protected:
@@ -36,7 +38,9 @@ class PopHelpTest : public DialogFixture {
         }
         h.stage().addChild(popup);
     }
-    std::shared_ptr<DisplayObjectContainer> gbCt() const { return popup->child<DisplayObjectContainer>("gbCt"); }
+    std::shared_ptr<DisplayObjectContainer> gbCt() const {
+        return popup->child<DisplayObjectContainer>("gbCt");
+    }
 
     std::shared_ptr<PopHelp> popup;
 };
@@ -129,7 +133,8 @@ TEST_F(PopHelpTest, EveryHelpTextFitsItsBoxAtEveryScale) {
         const char* layout;
         double ratio;
     };
-    const Case cases[] = {{"handset", 1}, {"handset", 2}, {"handset", 3}, {"tablet", 1}, {"tablet", 1.5}, {"tablet", 2}};
+    const Case cases[] = {{"handset", 1}, {"handset", 2},  {"handset", 3},
+                          {"tablet", 1},  {"tablet", 1.5}, {"tablet", 2}};
     for (const Case& c : cases) {
         make(c.layout, c.ratio);
         const auto& document = data::DataFixe::helpData(std::string(c.layout) == "tablet");

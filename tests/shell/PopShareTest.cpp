@@ -21,7 +21,8 @@ class PopShareTest : public DialogFixture {
         ASSERT_TRUE(made) << made.error().describe();
         popup = *made;
         host(*popup, PopShare::ON_SHOW_RQT, {PopShare::ON_ABORT});
-        for (const char* type : {PopShare::ON_SHOW_RQT, PopShare::ON_ABORT, PopShare::FB_RQT, PopShare::TWEET_RQT}) {
+        for (const char* type :
+             {PopShare::ON_SHOW_RQT, PopShare::ON_ABORT, PopShare::FB_RQT, PopShare::TWEET_RQT}) {
             events.watch(*popup, type);
         }
     }

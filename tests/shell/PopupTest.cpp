@@ -30,7 +30,11 @@ class PopupTest : public DialogFixture {
     }
     std::shared_ptr<TextField> field(const char* name) const { return popup->ct()->child<TextField>(name); }
     uint32_t confirmColour() const {
-        return button("bt1")->child<DisplayObjectContainer>("fd")->getChildByName("fd")->colorTransform().color();
+        return button("bt1")
+            ->child<DisplayObjectContainer>("fd")
+            ->getChildByName("fd")
+            ->colorTransform()
+            .color();
     }
     uint32_t titleColour() const { return field("tfTitre")->getTextFormat().color.value_or(0); }
     bool shown() const { return popup->stage() != nullptr; }
@@ -57,7 +61,8 @@ TEST_F(PopupTest, ButtonsAnswerAndTheModeChoosesTheColours) {
     make("handset");
     for (const Case& c : cases) {
         events.clear();
-        popup->show("Suppression du compte", "Annuler", "Supprimer", "Souhaitez-vous vraiment supprimer", c.alert);
+        popup->show("Suppression du compte", "Annuler", "Supprimer", "Souhaitez-vous vraiment supprimer",
+                    c.alert);
         ASSERT_TRUE(shown());
         EXPECT_EQ(titleColour(), c.title);
         EXPECT_EQ(confirmColour(), c.confirm);
@@ -71,7 +76,8 @@ TEST_F(PopupTest, ButtonsAnswerAndTheModeChoosesTheColours) {
 
 TEST_F(PopupTest, AMessageHidesTheNameEntryAndIsWrappedInsideTheBox) {
     make("handset", 2);
-    popup->show("Chargement", "Annuler", "Charger", "Au premier lancement, il est nécessaire de charger les tests.");
+    popup->show("Chargement", "Annuler", "Charger",
+                "Au premier lancement, il est nécessaire de charger les tests.");
     auto message = field("tfDescription");
     auto box = popup->ct()->getChildByName("box");
     EXPECT_TRUE(message->visible());
@@ -85,7 +91,8 @@ TEST_F(PopupTest, AMessageHidesTheNameEntryAndIsWrappedInsideTheBox) {
 
 TEST_F(PopupTest, TheCancelButtonCanBeHidden) {
     make("handset");
-    popup->show("Ajouter un autre thème", "", "Ok", "Certains thèmes ont un nombre limité de questions.", false, true);
+    popup->show("Ajouter un autre thème", "", "Ok", "Certains thèmes ont un nombre limité de questions.",
+                false, true);
     EXPECT_FALSE(button("bt0")->visible());
     tapOn(*button("bt1"));
     EXPECT_EQ(events.count(Popup::ON_VALID), 1);
