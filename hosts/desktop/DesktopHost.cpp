@@ -8,8 +8,8 @@
 #include "hosts/common/KeyNames.h"
 #include "platform/core/TraceLog.h"
 #include "platform/device/NativeApplication.h"
+#include "platform/display/PointerInput.h"
 #include "platform/input/KeyboardEvent.h"
-#include "platform/input/PointerInput.h"
 
 namespace hosts {
 namespace {

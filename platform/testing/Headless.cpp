@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/input/PointerInput.h"
+#include "platform/display/PointerInput.h"
 
 namespace platform::testing {
 
