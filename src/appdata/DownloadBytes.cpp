@@ -5,12 +5,12 @@
 #include "platform/core/Timer.h"
 #include "platform/core/TimerEvent.h"
 #include "platform/core/TraceLog.h"
+#include "platform/events/IoErrorEvent.h"
 #include "platform/net/HttpStatusEvent.h"
 #include "platform/net/HttpStream.h"
 #include "platform/net/ProgressEvent.h"
 #include "platform/storage/FileStream.h"
 #include "platform/storage/FileSystem.h"
-#include "platform/storage/IoErrorEvent.h"
 #include "platform/storage/OutputProgressEvent.h"
 
 namespace appdata {
