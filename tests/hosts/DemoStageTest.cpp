@@ -5,7 +5,7 @@
 #include "hosts/common/HostSetup.h"
 #include "hosts/demo/DemoStage.h"
 #include "platform/display/Stage.h"
-#include "platform/input/PointerInput.h"
+#include "platform/display/PointerInput.h"
 #include "platform/text/TextField.h"
 
 namespace hosts {
