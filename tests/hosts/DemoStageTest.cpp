@@ -4,8 +4,8 @@
 
 #include "hosts/common/HostSetup.h"
 #include "hosts/demo/DemoStage.h"
-#include "platform/display/Stage.h"
 #include "platform/display/PointerInput.h"
+#include "platform/display/Stage.h"
 #include "platform/text/TextField.h"
 
 namespace hosts {
