@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/geom/Matrix.h"
@@ -39,6 +40,9 @@ class BitmapCache {
     // Frees the pictures of objects that are gone or no longer cached.
     void sweep();
     size_t size() const { return _entries.size(); }
+    // Held while a picture is looked up or drawn, by bands drawing at once; a picture's drawing
+    // may look up the pictures inside it.
+    std::recursive_mutex& mutex() { return _mutex; }
 
     // A value that changes with the object's own drawing and with its list of children.
     static uint64_t contentKey(const DisplayObject& object);
@@ -48,6 +52,7 @@ class BitmapCache {
 
   private:
     std::unordered_map<const DisplayObject*, Entry> _entries;
+    std::recursive_mutex _mutex;
 };
 
 }  // namespace platform

@@ -429,7 +429,9 @@ bool GraphicsPainter::setFillSource(const Fill& fill) const {
         _ctx.setSourceColor(0, 1);
         return true;
     }
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(fill.bitmap->surface());
+    cairo_surface_t* view = privateView(fill.bitmap->surface());
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(view);
+    cairo_surface_destroy(view);
     cairo_matrix_t m = toCairoMatrix(fill.matrix.inverted());
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_extend(pattern, fill.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);

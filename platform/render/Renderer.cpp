@@ -2,7 +2,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "platform/core/TraceLog.h"
 
@@ -15,6 +18,26 @@ void paintBackground(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
     cairo_paint(cr);
     cairo_restore(cr);
+}
+
+// A damage smaller than this is drawn in one piece: threads would cost more than they save.
+constexpr int64_t kBandMinPixels = 256 * 256;
+// Bands per thread, so that threads that finish early take more; and the fewest rows of one.
+constexpr int kBandsPerThread = 3;
+constexpr int kBandMinRows = 32;
+
+void clipTo(cairo_t* cr, const cairo_region_t* region) {
+    int rects = cairo_region_num_rectangles(region);
+    for (int i = 0; i < rects; ++i) {
+        cairo_rectangle_int_t box;
+        cairo_region_get_rectangle(region, i, &box);
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    }
+    cairo_clip(cr);
+}
+
+int defaultThreads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 void addToRegion(cairo_region_t* region, const Rectangle& r, int width, int height) {
@@ -34,8 +57,92 @@ void addToRegion(cairo_region_t* region, const Rectangle& r, int width, int heig
 
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer() {
+    setThreads(defaultThreads());
+}
 Renderer::~Renderer() = default;
+
+void Renderer::setThreads(int threads) {
+    threads = std::clamp(threads, 1, 64);
+    if (threads != _threads) {
+        _threads = threads;
+        _bands.reset();
+    }
+}
+
+std::pair<int, int> Renderer::paintDamage(Stage& stage, const cairo_region_t* damage, bool full) {
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(damage, &extents);
+    int bands = 1;
+    if (_threads > 1 && static_cast<int64_t>(extents.width) * extents.height >= kBandMinPixels) {
+        bands = std::clamp(extents.height / kBandMinRows, 1, _threads * kBandsPerThread);
+    }
+    if (bands == 1) {
+        cairo_t* cr = cairo_create(_image->surface());
+        clipTo(cr, damage);
+        paintBackground(cr, _background);
+        TreePainter painter(cr, stage.quality());
+        painter.setCulling(full ? nullptr : damage, &_lastBounds);
+        painter.setCache(&_cache);
+        painter.paintNode(stage, Matrix{});
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+            trace(std::string("Renderer: drawing failed: ") + cairo_status_to_string(cairo_status(cr)));
+            _fullNext = true;
+        }
+        cairo_destroy(cr);
+        return {painter.objectsPainted(), painter.cacheRenders()};
+    }
+    if (!_bands) {
+        _bands = std::make_unique<BandPool>(_threads);
+    }
+    uint8_t* pixels = _image->mutablePixels();
+    std::vector<std::pair<int, int>> counts(static_cast<size_t>(bands));
+    std::atomic<bool> failed{false};
+    _bands->run(bands, [&](int band) {
+        int top = extents.y + static_cast<int>(static_cast<int64_t>(extents.height) * band / bands);
+        int bottom = extents.y + static_cast<int>(static_cast<int64_t>(extents.height) * (band + 1) / bands);
+        cairo_region_t* region = cairo_region_copy(damage);
+        cairo_rectangle_int_t rows{0, top, width(), bottom - top};
+        cairo_region_intersect_rectangle(region, &rows);
+        if (!cairo_region_is_empty(region)) {
+            counts[static_cast<size_t>(band)] = paintBand(stage, region, pixels, top, bottom);
+            if (counts[static_cast<size_t>(band)].first < 0) {
+                failed = true;
+            }
+        }
+        cairo_region_destroy(region);
+    });
+    if (failed) {
+        trace("Renderer: drawing failed in a band");
+        _fullNext = true;
+    }
+    std::pair<int, int> total{0, 0};
+    for (const auto& [painted, renders] : counts) {
+        total.first += std::max(painted, 0);
+        total.second += renders;
+    }
+    return total;
+}
+
+std::pair<int, int> Renderer::paintBand(Stage& stage, const cairo_region_t* region, uint8_t* pixels, int top,
+                                        int bottom) {
+    // A surface of its own over the band's rows, so that no Cairo object is shared between threads.
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        pixels + static_cast<ptrdiff_t>(top) * stride(), cairo_image_surface_get_format(_image->surface()),
+        width(), bottom - top, stride());
+    cairo_surface_set_device_offset(surface, 0, -top);
+    cairo_t* cr = cairo_create(surface);
+    clipTo(cr, region);
+    paintBackground(cr, _background);
+    TreePainter painter(cr, stage.quality());
+    painter.setCulling(region, &_lastBounds);
+    painter.setCache(&_cache);
+    painter.paintNode(stage, Matrix{});
+    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return {ok ? painter.objectsPainted() : -1, painter.cacheRenders()};
+}
 
 void Renderer::setBackground(uint32_t rgb) {
     if ((rgb & 0xFFFFFF) != _background) {
@@ -123,25 +230,7 @@ RenderStats Renderer::render(Stage& stage) {
         return stats;
     }
 
-    cairo_t* cr = cairo_create(_image->surface());
-    int rects = cairo_region_num_rectangles(damage);
-    for (int i = 0; i < rects; ++i) {
-        cairo_rectangle_int_t box;
-        cairo_region_get_rectangle(damage, i, &box);
-        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-    }
-    cairo_clip(cr);
-    paintBackground(cr, _background);
-
-    TreePainter painter(cr, stage.quality());
-    painter.setCulling(full ? nullptr : damage, &_lastBounds);
-    painter.setCache(&_cache);
-    painter.paintNode(stage, Matrix{});
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        trace(std::string("Renderer: drawing failed: ") + cairo_status_to_string(cairo_status(cr)));
-        _fullNext = true;
-    }
-    cairo_destroy(cr);
+    auto [painted, cacheRenders] = paintDamage(stage, damage, full);
     _image->markChanged();
 
     cairo_rectangle_int_t extents;
@@ -150,9 +239,9 @@ RenderStats Renderer::render(Stage& stage) {
     stats.fullRedraw = full;
     stats.damage = {static_cast<double>(extents.x), static_cast<double>(extents.y),
                     static_cast<double>(extents.width), static_cast<double>(extents.height)};
-    stats.damageRects = rects;
-    stats.objectsPainted = painter.objectsPainted();
-    stats.cacheRenders = painter.cacheRenders();
+    stats.damageRects = cairo_region_num_rectangles(damage);
+    stats.objectsPainted = painted;
+    stats.cacheRenders = cacheRenders;
     cairo_region_destroy(damage);
     ++_framesDrawn;
     return stats;

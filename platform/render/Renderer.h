@@ -6,6 +6,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/display/Stage.h"
+#include "platform/render/BandPool.h"
 #include "platform/render/BitmapCache.h"
 #include "platform/render/BitmapData.h"
 #include "platform/render/TreePainter.h"
@@ -27,7 +28,9 @@ struct RenderStats {
 
 // Draws a stage's display tree into an opaque ARGB image at device pixels, one pixel per stage
 // unit. Only changed areas are redrawn: the damage of a frame is the union of the last drawn
-// and the new bounds of every object that changed, and drawing is clipped to it.
+// and the new bounds of every object that changed, and drawing is clipped to it. A large damage
+// is cut into bands of whole rows drawn at once on several threads, each with its own Cairo
+// context over its rows of the image; the picture is the same as drawn in one piece.
 class Renderer {
   public:
     Renderer();
@@ -38,6 +41,11 @@ class Renderer {
     RenderStats render(Stage& stage);
     // Forgets the last frame: the next render draws everything.
     void invalidateAll() { _fullNext = true; }
+
+    // Threads that draw a large damage, the calling one included (1: all on the caller). By
+    // default the machine's cores, at most 8.
+    void setThreads(int threads);
+    int threads() const { return _threads; }
 
     // The colour under everything, 0xRRGGBB.
     uint32_t background() const { return _background; }
@@ -63,6 +71,10 @@ class Renderer {
 
   private:
     bool ensureImage(int width, int height);
+    // Paints the damage; returns the objects painted and the cached pictures drawn anew.
+    std::pair<int, int> paintDamage(Stage& stage, const cairo_region_t* damage, bool full);
+    std::pair<int, int> paintBand(Stage& stage, const cairo_region_t* region, uint8_t* pixels, int top,
+                                  int bottom);
     void markCachesDirty(const std::vector<DisplayObjectPtr>& changed);
 
     std::shared_ptr<BitmapData> _image;
@@ -70,6 +82,9 @@ class Renderer {
     bool _fullNext = true;
     BoundsMap _lastBounds;
     BitmapCache _cache;
+    int _threads = 1;
+    // Started when a damage first needs it.
+    std::unique_ptr<BandPool> _bands;
     StageQuality _quality = StageQuality::High;
     int64_t _framesDrawn = 0;
     int64_t _framesSkipped = 0;
