@@ -36,6 +36,38 @@ void clipTo(cairo_t* cr, const cairo_region_t* region) {
     cairo_clip(cr);
 }
 
+// A moving container smaller than this is drawn from its tree: its picture would save little.
+constexpr double kMovingMinPixels = 256 * 256;
+
+bool sameLinearPart(const Matrix& a, const Matrix& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d;
+}
+
+bool isInside(const DisplayObject* node, const DisplayObject* root) {
+    for (; node; node = node->parent()) {
+        if (node == root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a subtree's picture stays right wherever the subtree moves: every mask in it belongs
+// to it, so that the mask moves along.
+bool movesAsOne(const DisplayObject& node, const DisplayObject& root) {
+    if (&node != &root && node.mask() && !isInside(node.mask().get(), &root)) {
+        return false;
+    }
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&node)) {
+        for (const auto& child : container->children()) {
+            if (!movesAsOne(*child, root)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 int defaultThreads() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
@@ -84,6 +116,7 @@ std::pair<int, int> Renderer::paintDamage(Stage& stage, const cairo_region_t* da
         TreePainter painter(cr, stage.quality());
         painter.setCulling(full ? nullptr : damage, &_lastBounds);
         painter.setCache(&_cache);
+        painter.setMoving(&_fromPicture);
         painter.paintNode(stage, Matrix{});
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
             trace(std::string("Renderer: drawing failed: ") + cairo_status_to_string(cairo_status(cr)));
@@ -137,6 +170,7 @@ std::pair<int, int> Renderer::paintBand(Stage& stage, const cairo_region_t* regi
     TreePainter painter(cr, stage.quality());
     painter.setCulling(region, &_lastBounds);
     painter.setCache(&_cache);
+    painter.setMoving(&_fromPicture);
     painter.paintNode(stage, Matrix{});
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
@@ -167,12 +201,70 @@ bool Renderer::ensureImage(int width, int height) {
 
 void Renderer::markCachesDirty(const std::vector<DisplayObjectPtr>& changed) {
     for (const auto& object : changed) {
-        // A vector drawing's own changes show in its content key; moving it keeps its picture.
-        if (!object->graphicsOrNull()) {
+        // A vector drawing's or a container's own changes show in its content key (its drawing,
+        // its list of children); moving it keeps its picture.
+        if (!object->graphicsOrNull() && !dynamic_cast<const DisplayObjectContainer*>(object.get())) {
             _cache.invalidate(object.get());
         }
         for (const DisplayObject* node = object->parent(); node; node = node->parent()) {
             _cache.invalidate(node);
+        }
+    }
+}
+
+void Renderer::forgetMoving() {
+    for (const auto& [object, moving] : _moving) {
+        if (moving.picture) {
+            _cache.forget(object);
+        }
+    }
+    _moving.clear();
+    _fromPicture.clear();
+}
+
+void Renderer::trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& changed,
+                           const BoundsMap& bounds, cairo_region_t* damage) {
+    std::unordered_set<const DisplayObject*> touched;
+    for (const auto& object : changed) {
+        for (const DisplayObject* node = object->parent(); node; node = node->parent()) {
+            if (!touched.insert(node).second) {
+                break;
+            }
+        }
+    }
+    std::unordered_map<const DisplayObject*, Moving> now;
+    for (const auto& object : changed) {
+        const DisplayObject* node = object.get();
+        auto drawn = bounds.find(node);
+        if (node == &stage || node->stage() != &stage || touched.count(node) || drawn == bounds.end() ||
+            drawn->second.width * drawn->second.height < kMovingMinPixels ||
+            !dynamic_cast<const DisplayObjectContainer*>(node)) {
+            continue;
+        }
+        Moving entry{object->lifeToken(), stage.matrix() * node->concatenatedMatrix(), false};
+        auto before = _moving.find(node);
+        entry.picture = before != _moving.end() && sameLinearPart(before->second.matrix, entry.matrix) &&
+                        movesAsOne(*node, *node);
+        now.emplace(node, std::move(entry));
+    }
+    int w = width(), h = height();
+    for (const auto& [object, moving] : _moving) {
+        auto still = now.find(object);
+        if (moving.picture && (still == now.end() || !still->second.picture)) {
+            // Drawn at a rounded offset until now: drawn again exactly from its tree.
+            _cache.forget(object);
+            if (!moving.owner.expired()) {
+                if (auto at = bounds.find(object); at != bounds.end()) {
+                    addToRegion(damage, at->second, w, h);
+                }
+            }
+        }
+    }
+    _moving = std::move(now);
+    _fromPicture.clear();
+    for (const auto& [object, moving] : _moving) {
+        if (moving.picture) {
+            _fromPicture.insert(object);
         }
     }
 }
@@ -208,6 +300,7 @@ RenderStats Renderer::render(Stage& stage) {
     if (full) {
         cairo_rectangle_int_t all{0, 0, w, h};
         cairo_region_union_rectangle(damage, &all);
+        forgetMoving();
         _cache.sweep();
     } else {
         for (const auto& object : changed) {
@@ -221,6 +314,7 @@ RenderStats Renderer::render(Stage& stage) {
             }
         }
         markCachesDirty(changed);
+        trackMoving(stage, changed, bounds, damage);
     }
     _lastBounds = std::move(bounds);
 
@@ -244,6 +338,10 @@ RenderStats Renderer::render(Stage& stage) {
     stats.cacheRenders = cacheRenders;
     cairo_region_destroy(damage);
     ++_framesDrawn;
+    if (!_fromPicture.empty()) {
+        // Whether they moved again or stopped, the next frame decides.
+        stage.requestRender();
+    }
     return stats;
 }
 

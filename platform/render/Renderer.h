@@ -31,6 +31,10 @@ struct RenderStats {
 // and the new bounds of every object that changed, and drawing is clipped to it. A large damage
 // is cut into bands of whole rows drawn at once on several threads, each with its own Cairo
 // context over its rows of the image; the picture is the same as drawn in one piece.
+// A large container that only moves from one frame to the next (a screen sliding in or out, a
+// slide panned) is drawn into a picture once and that picture composited while it keeps
+// moving, at the nearest whole pixel; when it stops, or anything inside it changes, it is drawn
+// again from its tree.
 class Renderer {
   public:
     Renderer();
@@ -76,12 +80,25 @@ class Renderer {
     std::pair<int, int> paintBand(Stage& stage, const cairo_region_t* region, uint8_t* pixels, int top,
                                   int bottom);
     void markCachesDirty(const std::vector<DisplayObjectPtr>& changed);
+    // Finds the containers that only moved this frame; damages those that stopped.
+    void trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& changed, const BoundsMap& bounds,
+                     cairo_region_t* damage);
+    void forgetMoving();
 
     std::shared_ptr<BitmapData> _image;
     uint32_t _background = 0xFFFFFF;
     bool _fullNext = true;
     BoundsMap _lastBounds;
     BitmapCache _cache;
+    struct Moving {
+        std::weak_ptr<void> owner;
+        // The container's transform to device pixels when last seen.
+        Matrix matrix;
+        // Drawn from its picture this frame.
+        bool picture = false;
+    };
+    std::unordered_map<const DisplayObject*, Moving> _moving;
+    std::unordered_set<const DisplayObject*> _fromPicture;
     int _threads = 1;
     // Started when a damage first needs it.
     std::unique_ptr<BandPool> _bands;

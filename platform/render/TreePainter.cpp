@@ -227,7 +227,9 @@ void TreePainter::paintBody(const DisplayObject& node, const Matrix& m) {
         cairo_clip(_cr);
         content = m * Matrix::translation(-scroll->x, -scroll->y);
     }
-    if (!(node.cacheAsBitmap() && _cache && !_ctx.maskMode() && paintCached(node, content))) {
+    bool moving = isMoving(node);
+    if (!((node.cacheAsBitmap() || moving) && _cache && !_ctx.maskMode() &&
+          paintCached(node, content, moving))) {
         paintOwnAndChildren(node, content);
     }
     if (scroll) {
@@ -251,11 +253,11 @@ void TreePainter::paintOwnAndChildren(const DisplayObject& node, const Matrix& c
     }
 }
 
-bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content) {
+bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, bool snap) {
     std::unique_lock<std::recursive_mutex> lock(_cache->mutex());
     BitmapCache::Entry& entry = _cache->entry(node);
     uint64_t key = BitmapCache::contentKey(node);
-    if (!entry.valid || entry.contentKey != key || !BitmapCache::reusable(entry.matrix, content)) {
+    if (!entry.valid || entry.contentKey != key || !BitmapCache::reusable(entry.matrix, content, snap)) {
         BitmapCache::release(entry);
         Rectangle b = roundedOut(contentBounds(node, content, _worldToDevice, nullptr));
         if (b.isEmpty()) {

@@ -373,6 +373,50 @@ TEST(Renderer, CachedPicturesAreRedrawnOnlyWhenTheirSubtreeChanges) {
     }
 }
 
+// A large container that only moves is drawn into a picture on its second moving frame, then
+// composited; a change inside it draws it from its tree again, with the change, until it has
+// moved a frame unchanged; once it stops, the frame is exactly what a fresh drawing gives.
+TEST(Renderer, MovingSubtreeIsDrawnFromItsPictureUntilItsContentChanges) {
+    RenderScene scene(400, 400);
+    auto screen = std::make_shared<Sprite>();
+    screen->addChild(rectShape(0, 0, 400, 400, 0xECF0F1));
+    auto badge = std::make_shared<Shape>();
+    badge->graphics().lineStyle(3, 0x2C3E50);
+    badge->graphics().beginFill(0xE74C3C);
+    badge->graphics().drawCircle(200, 200, 60);
+    screen->addChild(badge);
+    scene.stage->addChild(screen);
+    scene.render();
+
+    auto slide = [&](double by) {
+        screen->setX(screen->x() + by);
+        return scene.render();
+    };
+    EXPECT_EQ(slide(-20.3).cacheRenders, 0) << "first moving frame: drawn from the tree";
+    EXPECT_EQ(slide(-20.3).cacheRenders, 1) << "second: its picture is made";
+    EXPECT_EQ(slide(-20.3).cacheRenders, 0) << "then only composited";
+    EXPECT_EQ(scene.pixel(139, 200), 0xE74C3Cu);
+
+    badge->graphics().clear();
+    badge->graphics().beginFill(0x27AE60);
+    badge->graphics().drawCircle(200, 200, 60);
+    RenderStats changed = slide(-20.3);
+    EXPECT_EQ(changed.cacheRenders, 0) << "content changed: drawn from the tree";
+    EXPECT_EQ(scene.pixel(119, 200), 0x27AE60u);
+    EXPECT_EQ(slide(-20.3).cacheRenders, 0) << "one frame without change first";
+    EXPECT_EQ(slide(-20.3).cacheRenders, 1) << "a new picture, with the change";
+    EXPECT_EQ(slide(-20.3).cacheRenders, 0);
+    EXPECT_EQ(scene.pixel(59, 200), 0x27AE60u);
+
+    auto fresh = Renderer::renderObject(*scene.stage, 400, 400);
+    EXPECT_GT(testing::largestDifference(*fresh, *scene.renderer.image()), 1)
+        << "while moving, the picture stands at the nearest whole pixel";
+    RenderStats stopped = scene.render();
+    EXPECT_TRUE(stopped.drew) << "stopped: drawn again from the tree";
+    EXPECT_LE(testing::largestDifference(*fresh, *scene.renderer.image()), 1);
+    EXPECT_FALSE(scene.render().drew);
+}
+
 TEST(Renderer, BitmapSnapsToWholePixels) {
     RenderScene scene(20, 10);
     auto data = BitmapData::create(2, 2, false, 0xFF0000FF).value();
