@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "platform/core/TraceLog.h"
+#include "platform/display/VideoPlane.h"
+#include "platform/render/RenderContext.h"
 
 namespace platform {
 namespace {
@@ -113,6 +115,7 @@ std::pair<int, int> Renderer::paintDamage(Stage& stage, const cairo_region_t* da
         cairo_t* cr = cairo_create(_image->surface());
         clipTo(cr, damage);
         paintBackground(cr, _background);
+        paintPlanes(cr, stage);
         TreePainter painter(cr, stage.quality());
         painter.setCulling(full ? nullptr : damage, &_lastBounds);
         painter.setCache(&_cache);
@@ -167,6 +170,7 @@ std::pair<int, int> Renderer::paintBand(Stage& stage, const cairo_region_t* regi
     cairo_t* cr = cairo_create(surface);
     clipTo(cr, region);
     paintBackground(cr, _background);
+    paintPlanes(cr, stage);
     TreePainter painter(cr, stage.quality());
     painter.setCulling(region, &_lastBounds);
     painter.setCache(&_cache);
@@ -277,6 +281,7 @@ RenderStats Renderer::render(Stage& stage) {
     }
     bool full = stage.takeAllChanged() || _fullNext;
     std::vector<DisplayObjectPtr> changed = stage.takeChanged();
+    std::vector<Rectangle> planeDamage = stage.takePlaneDamage();
     stage.markRendered();
     int w = std::max(1, stage.stageWidth()), h = std::max(1, stage.stageHeight());
     if (!ensureImage(w, h)) {
@@ -314,6 +319,9 @@ RenderStats Renderer::render(Stage& stage) {
             }
         }
         markCachesDirty(changed);
+        for (const Rectangle& area : planeDamage) {
+            addToRegion(damage, area, w, h);
+        }
         trackMoving(stage, changed, bounds, damage);
     }
     _lastBounds = std::move(bounds);
@@ -343,6 +351,21 @@ RenderStats Renderer::render(Stage& stage) {
         stage.requestRender();
     }
     return stats;
+}
+
+void Renderer::paintPlanes(cairo_t* cr, const Stage& stage) const {
+    for (const auto& plane : stage.videoPlanes()) {
+        const Rectangle& port = plane->viewPort();
+        if (port.isEmpty()) {
+            continue;
+        }
+        cairo_save(cr);
+        cairo_rectangle(cr, port.x, port.y, port.width, port.height);
+        cairo_clip(cr);
+        RenderContext context(cr, stage.quality());
+        plane->paint(context);
+        cairo_restore(cr);
+    }
 }
 
 Status Renderer::writePng(const std::string& path) const {

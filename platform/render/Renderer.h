@@ -27,9 +27,10 @@ struct RenderStats {
 };
 
 // Draws a stage's display tree into an opaque ARGB image at device pixels, one pixel per stage
-// unit. Only changed areas are redrawn: the damage of a frame is the union of the last drawn
-// and the new bounds of every object that changed, and drawing is clipped to it. A large damage
-// is cut into bands of whole rows drawn at once on several threads, each with its own Cairo
+// unit, over the stage's video planes. Only changed areas are redrawn: the damage of a frame is
+// the union of the last drawn and the new bounds of every object that changed, with the areas
+// where a plane moved or showed a new picture, and drawing is clipped to it. A large damage is
+// cut into bands of whole rows drawn at once on several threads, each with its own Cairo
 // context over its rows of the image; the picture is the same as drawn in one piece.
 // A large container that only moves from one frame to the next (a screen sliding in or out, a
 // slide panned) is drawn into a picture once and that picture composited while it keeps
@@ -79,6 +80,8 @@ class Renderer {
     std::pair<int, int> paintDamage(Stage& stage, const cairo_region_t* damage, bool full);
     std::pair<int, int> paintBand(Stage& stage, const cairo_region_t* region, uint8_t* pixels, int top,
                                   int bottom);
+    // The stage's video planes, over the background and under the tree.
+    void paintPlanes(cairo_t* cr, const Stage& stage) const;
     void markCachesDirty(const std::vector<DisplayObjectPtr>& changed);
     // Finds the containers that only moved this frame; damages those that stopped.
     void trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& changed, const BoundsMap& bounds,

@@ -1,5 +1,6 @@
 #include "platform/sqlite/AsyncSqlConnection.h"
 
+#include "platform/core/PendingWork.h"
 #include "platform/core/TraceLog.h"
 
 namespace platform {
@@ -12,19 +13,19 @@ AsyncSqlConnection::~AsyncSqlConnection() {
     _worker.reset();
 }
 
-void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done) {
+void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done, const SqlLimits& limits) {
     close();
     _session = std::make_shared<Session>();
     _token = std::make_shared<char>(0);
-    _worker->push([session = _session, path, done = std::move(done), loop = &_loop,
-                   token = std::weak_ptr<void>(_token)]() mutable {
+    _worker->push([session = _session, path, limits, done = std::move(done), loop = &_loop,
+                   token = std::weak_ptr<void>(_token), ticket = PendingWork::begin("sqlite")]() mutable {
         Status status;
         {
             std::lock_guard lock(session->mutex);
             if (session->cancelled) {
                 return;
             }
-            auto db = SqlConnection::openReadOnly(path);
+            auto db = SqlConnection::openReadOnly(path, limits);
             if (db) {
                 session->db = std::move(*db);
                 session->db.setCancelFlag(&session->cancelled);
@@ -37,7 +38,7 @@ void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done)
         if (!status) {
             trace("error db: " + status.error().describe());
         }
-        loop->post([done = std::move(done), status] { done(status); }, token);
+        loop->post([done = std::move(done), status, ticket = std::move(ticket)] { done(status); }, token);
     });
 }
 
@@ -50,7 +51,8 @@ void AsyncSqlConnection::query(std::string sql, std::vector<SqlValue> params, Qu
         return;
     }
     _worker->push([session = _session, sql = std::move(sql), params = std::move(params),
-                   done = std::move(done), loop = &_loop, token = std::weak_ptr<void>(_token)]() mutable {
+                   done = std::move(done), loop = &_loop, token = std::weak_ptr<void>(_token),
+                   ticket = PendingWork::begin("sqlite")]() mutable {
         Result<SqlRows> rows = Result<SqlRows>::failure("cancelled");
         {
             std::unique_lock lock(session->mutex);
@@ -68,7 +70,8 @@ void AsyncSqlConnection::query(std::string sql, std::vector<SqlValue> params, Qu
         if (!rows) {
             trace("error db: " + rows.error().describe());
         }
-        loop->post([done = std::move(done), rows = std::move(rows)]() mutable { done(std::move(rows)); },
+        loop->post([done = std::move(done), rows = std::move(rows),
+                    ticket = std::move(ticket)]() mutable { done(std::move(rows)); },
                    token);
     });
 }
