@@ -11,6 +11,7 @@
 #include "platform/clip/DataUri.h"
 #include "platform/clip/MediaSniffer.h"
 #include "platform/clip/NumberScanner.h"
+#include "platform/clip/PaintCost.h"
 #include "platform/clip/PathParser.h"
 #include "platform/clip/SvgValues.h"
 #include "platform/core/TraceLog.h"
@@ -84,6 +85,9 @@ class Parser {
             symbolFor(node, 1);
         }
         computeInstanceSizes();
+        if (Status bounded = PaintCost::check(*_doc, _limits.maxOverdraw); !bounded) {
+            fail(bounded.error().code, bounded.error().message);
+        }
         return _doc;
     }
 
