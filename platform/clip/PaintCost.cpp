@@ -63,7 +63,7 @@ struct Box {
 Box pathBox(const std::vector<PathCommand>& path) {
     Box box;
     for (const PathCommand& command : path) {
-        const int points = command.verb == PathVerb::Close    ? 0
+        const int points = command.verb == PathVerb::Close     ? 0
                            : command.verb == PathVerb::QuadTo  ? 2
                            : command.verb == PathVerb::CubicTo ? 3
                                                                : 1;
@@ -164,9 +164,9 @@ class Measure {
     double boxArea(const Node& n, const Box& local, const Place& place) const {
         double largest = 0;
         for (const Affine& own : transformsOf(n)) {
-            const double area = place.toStage
-                                    ? local.mapped(*place.toStage * own).clippedTo(_doc.width, _doc.height).area()
-                                    : local.area() * place.scale * scaleOf(own);
+            const double area =
+                place.toStage ? local.mapped(*place.toStage * own).clippedTo(_doc.width, _doc.height).area()
+                              : local.area() * place.scale * scaleOf(own);
             largest = std::max(largest, area);
         }
         return largest;
@@ -240,7 +240,8 @@ Status PaintCost::check(const ClipDocument& doc, double maxOverdraw) {
     Measure measure(doc);
     auto refuse = [&](const std::string& what, double area) {
         const double times = std::round(area / reference);
-        return Status::failure("too-large", what + " paints " + std::to_string(static_cast<long long>(times)) +
+        return Status::failure("too-large", what + " paints " +
+                                                std::to_string(static_cast<long long>(times)) +
                                                 " times the area of the stage, more than the limit of " +
                                                 std::to_string(static_cast<long long>(maxOverdraw)));
     };

@@ -30,7 +30,8 @@ std::string reuse(int levels, int fan, double side, double scale, bool stage = t
     }
     svg += "</defs>";
     if (stage) {
-        svg += "<use href=\"#r" + std::to_string(levels) + "\" transform=\"scale(" + std::to_string(scale) + ")\"/>";
+        svg += "<use href=\"#r" + std::to_string(levels) + "\" transform=\"scale(" + std::to_string(scale) +
+               ")\"/>";
     }
     return svg + "</svg>";
 }
