@@ -158,11 +158,13 @@ void DownloadBytes::sendRequest(bool withRange) {
         }
     }
     _rangeAsked = withRange;
+    _sentValidator.clear();
     if (withRange) {
         _currentBytePos = partialSize();
         request.headers.add("Range", "bytes=" + std::to_string(_currentBytePos) + "-");
         if (std::string validator = storedValidator(); _currentBytePos > 0 && !validator.empty()) {
             request.headers.add("If-Range", validator);
+            _sentValidator = validator;
         }
     } else {
         // A whole-file answer is written from byte 0, so the partial file must be empty.
@@ -228,6 +230,14 @@ bool DownloadBytes::readTotals(int status, const HttpHeaders& headers) {
             break;
         }
     }
+    if (status == 206 && !_sentValidator.empty() && validatorOf(headers) != _sentValidator) {
+        // A server that ignores If-Range sends the rest of another version of the file; joined to
+        // the bytes already here it would match neither version.
+        const std::string now = validatorOf(headers);
+        restartFromZero("the file changed on the server (" + _sentValidator + ", now " +
+                        (now.empty() ? std::string("no validator") : now) + ")");
+        return false;
+    }
     if (status == 206 && (!range || !range->first || *range->first != _rangeStart || !known)) {
         trace("error: download of " + _url +
               ": a partial answer that does not continue the partial file at byte " +
@@ -267,6 +277,16 @@ bool DownloadBytes::readTotals(int status, const HttpHeaders& headers) {
         return false;
     }
     return true;
+}
+
+void DownloadBytes::restartFromZero(const std::string& why) {
+    trace("download of " + _url + ": " + why + "; the partial file starts again from byte 0");
+    closeHttp();
+    if (!emptyPartialFile()) {
+        fail("the partial file " + _file + " could not be emptied");
+        return;
+    }
+    sendRequest(false);
 }
 
 void DownloadBytes::onRangeRefused(const HttpHeaders& headers) {

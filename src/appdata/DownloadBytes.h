@@ -35,7 +35,9 @@ namespace appdata {
 // - where the server gave a validator (a strong ETag, else Last-Modified), a resume sends it
 //   in "If-Range", so that a file changed on the server comes whole instead of being spliced;
 //   the validator is kept beside the partial file (partial file + ".validator") so that it
-//   survives a restart;
+//   survives a restart; a 206 answer whose validator differs from the one sent, or that
+//   carries none, comes from a server that ignored "If-Range": the partial file is emptied
+//   and the whole file asked for at once;
 // - a 206 answer that does not start where the partial file ends is not used;
 // - nothing beyond the announced total is ever written.
 // The destination is written only by the final move. The object knows nothing of packs:
@@ -122,6 +124,8 @@ class DownloadBytes : public platform::EventDispatcher {
     void onRetry(platform::Event& event);
 
     void onRangeRefused(const platform::HttpHeaders& headers);
+    // Drops the partial file and asks for the whole file at once.
+    void restartFromZero(const std::string& why);
     // Reads the totals of a 200 or 206 answer; false when the answer cannot be used.
     bool readTotals(int status, const platform::HttpHeaders& headers);
     void writeStep(bool atEnd);
@@ -162,6 +166,8 @@ class DownloadBytes : public platform::EventDispatcher {
     // Where the body of the present response starts in the file.
     uint64_t _rangeStart = 0;
     bool _rangeAsked = false;
+    // The validator the present request sent in "If-Range"; empty when it sent none.
+    std::string _sentValidator;
     bool _totalKnown = false;
     bool _statusAccepted = false;
     bool _retryAfter416 = false;

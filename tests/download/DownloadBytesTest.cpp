@@ -321,30 +321,61 @@ TEST_F(DownloadTest, AnAbortedDownloadLeavesItsPartialFileForALaterResume) {
     EXPECT_EQ(fileText(dest), ContentServer::patternBytes(0, kSize));
 }
 
-// A partial file of one version of the file is never completed with the bytes of another: the
-// resume names the version it has, and a changed file comes back whole.
+// A partial file of one version of the file is never completed with the bytes of another. The
+// new version has the same size as the old one, so nothing but the validators tells them apart.
 TEST_F(DownloadTest, AFileChangedOnTheServerStartsAgainFromZero) {
-    ASSERT_TRUE(server.setFaults(R"({"/p/s.db": {"mode": "stall", "after": 120000, "times": 1}})").ok());
-    auto first = start(server.url(kPrimary), "");
-    ASSERT_TRUE(pumpUntil(loop, [&] { return first->currentBytePos() > 0; }));
-    first->close();
-    ASSERT_TRUE(FileSystem::exists(partial + DownloadBytes::kValidatorSuffix));
+    const struct {
+        const char* name;
+        // The server's behaviour for the resume.
+        const char* faults;
+        // Requests that reach the server for the resume.
+        size_t requests;
+    } cases[] = {
+        // The range is refused by If-Range: the whole file comes in the answer itself.
+        {"If-Range honoured", "{}", 1},
+        // A 206 with the new validator: the resume asks again from byte 0.
+        {"If-Range ignored", R"({"/p/s.db": {"if_range": false}})", 2},
+        // A 206 without any validator to a request that sent one: the same.
+        {"validators gone", R"({"/p/s.db": {"validators": false}})", 2},
+    };
+    char version = 'a';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server.makeFile("p/s.db", kSize).ok());
+        ASSERT_TRUE(server.setFaults(R"({"/p/s.db": {"mode": "stall", "after": 120000, "times": 1}})").ok());
+        auto first = start(server.url(kPrimary), "");
+        ASSERT_TRUE(pumpUntil(loop, [&] { return first->currentBytePos() > 0; }));
+        first->close();
+        ASSERT_TRUE(FileSystem::exists(partial + DownloadBytes::kValidatorSuffix));
+        const std::string kept = "bytes=" + std::to_string(FileSystem::size(partial).valueOr(0)) + "-";
 
-    const std::string changed(kSize + 10, 'n');
+        const std::string changed(kSize, version++);
+        ASSERT_TRUE(FileSystem::writeText(server.root() + kPrimary, changed).ok());
+        ASSERT_TRUE(server.setFaults(c.faults).ok());
+        const size_t before = server.requests().size();
+        auto resumed = start(server.url(kPrimary), "");
+        ASSERT_TRUE(run(resumed));
+        resumed->close();
+        ASSERT_EQ(watches.back()->complete, 1);
+        EXPECT_TRUE(fileText(dest) == changed) << "the destination holds the new version only";
+        ASSERT_EQ(server.requests().size() - before, c.requests);
+        EXPECT_NE(server.requests().at(before).find(R"(["If-Range", ")"), std::string::npos);
+        EXPECT_EQ(rangeOf(server.requests().at(before)), kept);
+        EXPECT_EQ(rangeOf(server.requests().back()), c.requests == 1 ? kept : "");
+        EXPECT_EQ(resumed->retryCount(), 0);
+        ASSERT_TRUE(server.setFaults("{}").ok());
+    }
+
+    // Without a stored validator the resume cannot tell, and asks for the rest as before.
+    const std::string changed(kSize, 'z');
     ASSERT_TRUE(FileSystem::writeText(server.root() + kPrimary, changed).ok());
-    auto resumed = start(server.url(kPrimary), "");
-    ASSERT_TRUE(run(resumed));
-    ASSERT_EQ(watches.back()->complete, 1);
-    EXPECT_NE(server.requests().back().find(R"(["If-Range", ")"), std::string::npos);
-    EXPECT_EQ(fileText(dest), changed);
-
-    // Without validators the resume cannot tell, and asks for the rest as before.
     ASSERT_TRUE(server.setFaults(R"({"/p/s.db": {"validators": false}})").ok());
     ASSERT_TRUE(FileSystem::writeText(partial, changed.substr(0, 100)).ok());
     auto plain = start(server.url(kPrimary), "");
     ASSERT_TRUE(run(plain));
     EXPECT_EQ(server.requests().back().find("If-Range"), std::string::npos);
-    EXPECT_EQ(fileText(dest), changed);
+    EXPECT_EQ(rangeOf(server.requests().back()), "bytes=100-");
+    EXPECT_TRUE(fileText(dest) == changed);
 }
 
 TEST_F(DownloadTest, ATotalAboveTheLimitIsAnError) {
