@@ -94,11 +94,11 @@ DownloadBytes::~DownloadBytes() {
 void DownloadBytes::ini(const std::string& formUrl, const std::string& toFileTmp,
                         const std::string& toFileDest, const UrlVariables& pVar, const std::string& pMethod,
                         const std::string& pUrlFallBack) {
-    if (_started || _closed) {
+    if (_state.phase != Phase::Idle) {
         trace("error: a download object serves one download; ini() was called again");
         return;
     }
-    _started = true;
+    _state.phase = Phase::Running;
     _url = formUrl;
     _file = toFileTmp;
     _fileDest = toFileDest;
@@ -115,10 +115,10 @@ void DownloadBytes::ini(const std::string& formUrl, const std::string& toFileTmp
 }
 
 void DownloadBytes::close() {
-    if (_closed) {
+    if (_state.phase == Phase::Closed) {
         return;
     }
-    _closed = true;
+    _state.phase = Phase::Closed;
     _stream->removeEventListenersOf(this);
     _fileStream->removeEventListenersOf(this);
     _retryTimer->removeEventListenersOf(this);
@@ -132,17 +132,18 @@ void DownloadBytes::test() const {
 }
 
 void DownloadBytes::sendRequest(bool withRange) {
-    _onProgressDoWhat = EndStage::Write;
-    _responseEnded = false;
+    _state.stage = EndStage::Write;
+    _state.answer = Answer::Waiting;
+    _state.total.reset();
+    _state.sentValidator.clear();
     _bytesInStream = 0;
-    _bytesTot = 0;
-    _totalKnown = false;
-    _statusAccepted = false;
     // The range must start where the bytes on disk end: a write still queued from the last
     // answer is let through (close waits for it) before the file's size is read.
-    if (!_fileStream->isOpen() || _fileFailed || _fileStream->bytesPending() > 0) {
+    if (!_fileStream->isOpen() || _state.disk == Disk::Failed || _fileStream->bytesPending() > 0) {
         _fileStream->close();
-        _fileFailed = false;
+        if (_state.disk == Disk::Failed) {
+            _state.disk = Disk::Busy;
+        }
         _fileStream->openAsync(_file);
     }
     platform::HttpRequest request;
@@ -157,14 +158,12 @@ void DownloadBytes::sendRequest(bool withRange) {
             request.contentType = "application/x-www-form-urlencoded";
         }
     }
-    _rangeAsked = withRange;
-    _sentValidator.clear();
     if (withRange) {
         _currentBytePos = partialSize();
         request.headers.add("Range", "bytes=" + std::to_string(_currentBytePos) + "-");
         if (std::string validator = storedValidator(); _currentBytePos > 0 && !validator.empty()) {
             request.headers.add("If-Range", validator);
-            _sentValidator = validator;
+            _state.sentValidator = validator;
         }
     } else {
         // A whole-file answer is written from byte 0, so the partial file must be empty.
@@ -174,7 +173,7 @@ void DownloadBytes::sendRequest(bool withRange) {
         }
         _currentBytePos = 0;
     }
-    _rangeStart = _currentBytePos;
+    _state.bodyStart = _currentBytePos;
     ++_requestCount;
     trace("download: " + request.method + " " + request.url +
           (withRange ? " from byte " + std::to_string(_currentBytePos) : std::string()));
@@ -193,7 +192,9 @@ void DownloadBytes::onOpen(Event&) {
     if (!active()) {
         return;
     }
-    _waitingForDataToWrite = true;
+    if (_state.disk != Disk::Failed) {
+        _state.disk = Disk::Ready;
+    }
 }
 
 void DownloadBytes::onStatus(platform::HttpStatusEvent& event) {
@@ -207,6 +208,7 @@ void DownloadBytes::onStatus(platform::HttpStatusEvent& event) {
     }
     if (event.status != 200 && event.status != 206) {
         trace("error: download of " + _url + ": status " + std::to_string(event.status));
+        _state.answer = Answer::Unused;
         closeHttp();
         return;
     }
@@ -230,22 +232,23 @@ bool DownloadBytes::readTotals(int status, const HttpHeaders& headers) {
             break;
         }
     }
-    if (status == 206 && !_sentValidator.empty() && validatorOf(headers) != _sentValidator) {
+    if (status == 206 && !_state.sentValidator.empty() && validatorOf(headers) != _state.sentValidator) {
         // A server that ignores If-Range sends the rest of another version of the file; joined to
         // the bytes already here it would match neither version.
         const std::string now = validatorOf(headers);
-        restartFromZero("the file changed on the server (" + _sentValidator + ", now " +
+        restartFromZero("the file changed on the server (" + _state.sentValidator + ", now " +
                         (now.empty() ? std::string("no validator") : now) + ")");
         return false;
     }
-    if (status == 206 && (!range || !range->first || *range->first != _rangeStart || !known)) {
+    if (status == 206 && (!range || !range->first || *range->first != _state.bodyStart || !known)) {
         trace("error: download of " + _url +
               ": a partial answer that does not continue the partial file at byte " +
-              std::to_string(_rangeStart) + " is not used");
+              std::to_string(_state.bodyStart) + " is not used");
+        _state.answer = Answer::Unused;
         closeHttp();
         return false;
     }
-    if (status == 200 && _rangeStart > 0) {
+    if (status == 200 && _state.bodyStart > 0) {
         // The whole file came instead of the range asked for (or the file changed on the
         // server): it is written from byte 0, never after the bytes already there.
         trace("download of " + _url + ": the whole file came back; the partial file starts again");
@@ -253,11 +256,12 @@ bool DownloadBytes::readTotals(int status, const HttpHeaders& headers) {
             fail("the partial file " + _file + " could not be emptied");
             return false;
         }
-        _rangeStart = 0;
+        _state.bodyStart = 0;
     }
-    _bytesTot = total;
-    _totalKnown = known;
-    _statusAccepted = true;
+    if (known) {
+        _state.total = total;
+    }
+    _state.answer = Answer::Receiving;
     if (std::string validator = validatorOf(headers); !validator.empty()) {
         storeValidator(validator);
     }
@@ -296,12 +300,11 @@ void DownloadBytes::onRangeRefused(const HttpHeaders& headers) {
         range = parseContentRange(*value);
     }
     const uint64_t size = partialSize();
-    if (_rangeAsked && range && range->total && *range->total == size && size > 0 && size <= _maxBytesTot) {
+    if (range && range->total && *range->total == size && size > 0 && size <= _maxBytesTot) {
         // The range starts at the end of the file: the partial file is the whole file, left by
         // an interrupted finish.
         trace("download of " + _url + ": the partial file is already complete");
-        _bytesTot = size;
-        _totalKnown = true;
+        _state.total = size;
         _currentBytePos = size;
         _retryTimer->stop();
         finish();
@@ -312,7 +315,7 @@ void DownloadBytes::onRangeRefused(const HttpHeaders& headers) {
         fail("the partial file " + _file + " could not be emptied");
         return;
     }
-    _retryAfter416 = true;
+    _state.next = NextRequest::WholeFile;
 }
 
 void DownloadBytes::onData(Event&) {
@@ -325,14 +328,14 @@ void DownloadBytes::onData(Event&) {
     if (!sendEvent(ON_PROGRESS)) {
         return;
     }
-    if (_waitingForDataToWrite) {
+    if (_state.disk == Disk::Ready) {
         writeStep(false);
     }
 }
 
 void DownloadBytes::writeStep(bool atEnd) {
     // Bytes of an answer whose status was not accepted never reach the file.
-    if (!_statusAccepted) {
+    if (!answerUsed()) {
         return;
     }
     const uint64_t waiting = _stream->bytesAvailable();
@@ -341,8 +344,8 @@ void DownloadBytes::writeStep(bool atEnd) {
     }
     uint64_t take = waiting;
     bool excess = false;
-    if (_totalKnown) {
-        const uint64_t room = _bytesTot > _currentBytePos ? _bytesTot - _currentBytePos : 0;
+    if (_state.total) {
+        const uint64_t room = *_state.total > _currentBytePos ? *_state.total - _currentBytePos : 0;
         excess = take > room;
         take = std::min(take, room);
     } else if (_currentBytePos + take > _maxBytesTot) {
@@ -352,7 +355,7 @@ void DownloadBytes::writeStep(bool atEnd) {
     if (take > 0) {
         platform::Bytes data = _stream->readBytes(static_cast<size_t>(take));
         _currentBytePos += data.size();
-        _waitingForDataToWrite = false;
+        _state.disk = Disk::Busy;
         _fileStream->writeBytes(std::move(data));
     }
     if (!excess) {
@@ -361,13 +364,13 @@ void DownloadBytes::writeStep(bool atEnd) {
     // Bytes past the announced total belong to no version of the file: they are dropped and
     // the answer counts as ended.
     trace("error: download of " + _url + ": the answer is longer than announced; the bytes past " +
-          std::to_string(_bytesTot) + " are dropped");
+          std::to_string(bytesTot()) + " are dropped");
     _stream->readBytes();
     closeHttp();
     _bytesInStream = 0;
-    _responseEnded = true;
-    _onProgressDoWhat = EndStage::WriteEnd;
-    if (_waitingForDataToWrite) {
+    endAnswer();
+    _state.stage = EndStage::WriteEnd;
+    if (_state.disk == Disk::Ready) {
         endCheck();
     }
 }
@@ -377,11 +380,11 @@ void DownloadBytes::onResponseEnd(Event&) {
         return;
     }
     auto keep = pin();
-    _responseEnded = true;
-    if (_waitingForDataToWrite) {
+    endAnswer();
+    if (_state.disk == Disk::Ready) {
         endCheck();
     } else {
-        _onProgressDoWhat = EndStage::WriteEnd;
+        _state.stage = EndStage::WriteEnd;
     }
 }
 
@@ -394,11 +397,11 @@ void DownloadBytes::onNetworkError(platform::IoErrorEvent& event) {
     closeHttp();
     // What arrived before the failure is a good continuation of the file: the end check writes
     // it, and the retry resumes after it.
-    _responseEnded = true;
-    if (_waitingForDataToWrite) {
+    endAnswer();
+    if (_state.disk == Disk::Ready) {
         endCheck();
     } else {
-        _onProgressDoWhat = EndStage::WriteEnd;
+        _state.stage = EndStage::WriteEnd;
     }
 }
 
@@ -408,13 +411,15 @@ void DownloadBytes::onFileProgress(platform::OutputProgressEvent& event) {
     }
     auto keep = pin();
     restartTimer();
-    _waitingForDataToWrite = true;
+    if (_state.disk != Disk::Failed) {
+        _state.disk = Disk::Ready;
+    }
     if (event.bytesPending != 0) {
         return;
     }
-    if (_onProgressDoWhat == EndStage::WriteEnd) {
+    if (_state.stage == EndStage::WriteEnd) {
         endCheck();
-    } else if (_onProgressDoWhat == EndStage::RenameClose) {
+    } else if (_state.stage == EndStage::RenameClose) {
         finish();
     }
 }
@@ -426,25 +431,25 @@ void DownloadBytes::onFileError(platform::IoErrorEvent& event) {
     // The writes after a failed one are dropped: the answer is abandoned, and the retry opens
     // the file again and resumes from what reached the disk.
     trace("error: download into " + _file + ": " + event.text);
-    _fileFailed = true;
+    _state.disk = Disk::Failed;
     closeHttp();
 }
 
 void DownloadBytes::endCheck() {
     const uint64_t size = partialSize();
     const uint64_t waiting = _stream->bytesAvailable();
-    if (_totalKnown && size + waiting == _bytesTot) {
+    if (_state.total && size + waiting == *_state.total) {
         _retryTimer->stop();
         if (waiting > 0) {
             writeStep(true);
-            _onProgressDoWhat = EndStage::RenameClose;
+            _state.stage = EndStage::RenameClose;
         } else {
             finish();
         }
         return;
     }
-    _onProgressDoWhat = EndStage::WriteEnd;
-    if (_responseEnded && waiting > 0 && _waitingForDataToWrite) {
+    _state.stage = EndStage::WriteEnd;
+    if (_state.answer == Answer::Ended && waiting > 0 && _state.disk == Disk::Ready) {
         // The answer ended short: what it brought is kept, and the retry resumes after it.
         writeStep(true);
     }
@@ -454,11 +459,11 @@ void DownloadBytes::finish() {
     _retryTimer->stop();
     closeHttp();
     closeFile();
-    if (const uint64_t size = partialSize(); size != _bytesTot) {
+    if (const uint64_t size = partialSize(); size != bytesTot()) {
         trace("error: download of " + _url + ": the partial file holds " + std::to_string(size) +
-              " bytes, not " + std::to_string(_bytesTot));
+              " bytes, not " + std::to_string(bytesTot()));
         _fileStream->openAsync(_file);
-        _onProgressDoWhat = EndStage::WriteEnd;
+        _state.stage = EndStage::WriteEnd;
         restartTimer();
         return;
     }
@@ -467,8 +472,8 @@ void DownloadBytes::finish() {
         return;
     }
     dropValidator();
-    _ended = true;
-    trace("download of " + _url + " complete: " + std::to_string(_bytesTot) + " bytes in " + _fileDest);
+    _state.phase = Phase::Completed;
+    trace("download of " + _url + " complete: " + std::to_string(bytesTot()) + " bytes in " + _fileDest);
     sendEvent(ON_COMPLETE);
 }
 
@@ -485,7 +490,9 @@ void DownloadBytes::onRetry(Event&) {
     ++_retryCount;
     trace("download: retry " + std::to_string(_retryCount) + " of " + _url);
     const bool toFallback = _retryCount >= kFallbackRetry && !_urlFallBack.empty();
-    if (!toFallback && !_retryAfter416 && _waitingForDataToWrite && _stream->bytesAvailable() > 0) {
+    const bool wholeFile = _state.next == NextRequest::WholeFile;
+    _state.next = NextRequest::Resume;
+    if (!toFallback && !wholeFile && _state.disk == Disk::Ready && _stream->bytesAvailable() > 0) {
         // What arrived before the stall continues the file: it is kept, and the range starts
         // after it.
         writeStep(true);
@@ -501,10 +508,8 @@ void DownloadBytes::onRetry(Event&) {
             fail("the partial file " + _file + " could not be emptied");
             return;
         }
-        _retryAfter416 = false;
         sendRequest(false);
-    } else if (_retryAfter416) {
-        _retryAfter416 = false;
+    } else if (wholeFile) {
         sendRequest(false);
     } else {
         sendRequest(true);
@@ -513,7 +518,7 @@ void DownloadBytes::onRetry(Event&) {
 
 void DownloadBytes::fail(const std::string& why) {
     trace("error: download of " + _url + ": " + why);
-    _ended = true;
+    _state.phase = Phase::Failed;
     _retryTimer->stop();
     closeHttp();
     // Writes still queued finish, but nothing follows them: the owner closes the object.
@@ -531,7 +536,9 @@ bool DownloadBytes::emptyPartialFile() {
     }
     dropValidator();
     _fileStream->openAsync(_file);
-    _fileFailed = false;
+    if (_state.disk == Disk::Failed) {
+        _state.disk = Disk::Busy;
+    }
     _currentBytePos = 0;
     return true;
 }
@@ -577,7 +584,11 @@ void DownloadBytes::dropValidator() {
 bool DownloadBytes::sendEvent(const char* type) {
     auto keep = pin();
     dispatchEvent(Event(type));
-    return !_closed;
+    return _state.phase != Phase::Closed;
+}
+
+void DownloadBytes::endAnswer() {
+    _state.answer = answerUsed() ? Answer::Ended : Answer::Unused;
 }
 
 std::optional<uint64_t> DownloadBytes::parseByteCount(std::string_view text) {
