@@ -12,6 +12,7 @@
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/IoErrorEvent.h"
 #include "platform/storage/OutputProgressEvent.h"
+#include "src/appdata/DownloadErrorEvent.h"
 
 namespace appdata {
 
@@ -65,6 +66,21 @@ std::string formEncoded(const DownloadBytes::UrlVariables& variables) {
         out += percentEncoded(name) + "=" + percentEncoded(value);
     }
     return out;
+}
+
+// The cause of a failed transfer, from the code the HTTP stream gives it.
+DownloadFailure::Cause causeOf(const std::string& code) {
+    using Cause = DownloadFailure::Cause;
+    if (code == "tls") {
+        return Cause::Tls;
+    }
+    if (code == "connect") {
+        return Cause::Refused;
+    }
+    if (code == "partial") {
+        return Cause::ShortBody;
+    }
+    return Cause::Network;
 }
 
 }  // namespace
@@ -168,7 +184,7 @@ void DownloadBytes::sendRequest(bool withRange) {
     } else {
         // A whole-file answer is written from byte 0, so the partial file must be empty.
         if (partialSize() > 0 && !emptyPartialFile()) {
-            fail("the partial file " + _file + " could not be emptied");
+            fail({Cause::File, 0, "the partial file " + _file + " could not be emptied"});
             return;
         }
         _currentBytePos = 0;
@@ -208,6 +224,7 @@ void DownloadBytes::onStatus(platform::HttpStatusEvent& event) {
     }
     if (event.status != 200 && event.status != 206) {
         trace("error: download of " + _url + ": status " + std::to_string(event.status));
+        noteFailure({Cause::HttpStatus, event.status, {}});
         _state.answer = Answer::Unused;
         closeHttp();
         return;
@@ -244,6 +261,7 @@ bool DownloadBytes::readTotals(int status, const HttpHeaders& headers) {
         trace("error: download of " + _url +
               ": a partial answer that does not continue the partial file at byte " +
               std::to_string(_state.bodyStart) + " is not used");
+        noteFailure({Cause::BadAnswer, status, "the range does not continue the partial file"});
         _state.answer = Answer::Unused;
         closeHttp();
         return false;
@@ -253,7 +271,7 @@ bool DownloadBytes::readTotals(int status, const HttpHeaders& headers) {
         // server): it is written from byte 0, never after the bytes already there.
         trace("download of " + _url + ": the whole file came back; the partial file starts again");
         if (!emptyPartialFile()) {
-            fail("the partial file " + _file + " could not be emptied");
+            fail({Cause::File, 0, "the partial file " + _file + " could not be emptied"});
             return false;
         }
         _state.bodyStart = 0;
@@ -266,8 +284,9 @@ bool DownloadBytes::readTotals(int status, const HttpHeaders& headers) {
         storeValidator(validator);
     }
     if (known && total > _maxBytesTot) {
-        fail("the file announces " + std::to_string(total) + " bytes, more than the " +
-             std::to_string(_maxBytesTot) + " allowed");
+        fail({Cause::TooLarge, 0,
+              "the file announces " + std::to_string(total) + " bytes, more than the " +
+                  std::to_string(_maxBytesTot) + " allowed"});
         return false;
     }
     if (known && _currentBytePos > total) {
@@ -277,7 +296,8 @@ bool DownloadBytes::readTotals(int status, const HttpHeaders& headers) {
             trace("error: " + removed.error().describe());
         }
         dropValidator();
-        fail("the partial file is longer than the file on the server");
+        fail({Cause::PartialTooLong, 0,
+              std::to_string(_currentBytePos) + " bytes, the file " + std::to_string(total)});
         return false;
     }
     return true;
@@ -287,13 +307,14 @@ void DownloadBytes::restartFromZero(const std::string& why) {
     trace("download of " + _url + ": " + why + "; the partial file starts again from byte 0");
     closeHttp();
     if (!emptyPartialFile()) {
-        fail("the partial file " + _file + " could not be emptied");
+        fail({Cause::File, 0, "the partial file " + _file + " could not be emptied"});
         return;
     }
     sendRequest(false);
 }
 
 void DownloadBytes::onRangeRefused(const HttpHeaders& headers) {
+    _state.answer = Answer::Unused;
     closeHttp();
     std::optional<ContentRange> range;
     if (const std::string* value = headers.find("Content-Range")) {
@@ -311,8 +332,9 @@ void DownloadBytes::onRangeRefused(const HttpHeaders& headers) {
         return;
     }
     trace("download of " + _url + ": range refused; the next retry loads the whole file");
+    noteFailure({Cause::RangeRefused, 416, {}});
     if (!emptyPartialFile()) {
-        fail("the partial file " + _file + " could not be emptied");
+        fail({Cause::File, 0, "the partial file " + _file + " could not be emptied"});
         return;
     }
     _state.next = NextRequest::WholeFile;
@@ -349,7 +371,8 @@ void DownloadBytes::writeStep(bool atEnd) {
         excess = take > room;
         take = std::min(take, room);
     } else if (_currentBytePos + take > _maxBytesTot) {
-        fail("the file grows past the " + std::to_string(_maxBytesTot) + " bytes allowed");
+        fail({Cause::TooLarge, 0,
+              "the file grows past the " + std::to_string(_maxBytesTot) + " bytes allowed"});
         return;
     }
     if (take > 0) {
@@ -394,6 +417,7 @@ void DownloadBytes::onNetworkError(platform::IoErrorEvent& event) {
     }
     auto keep = pin();
     trace("download of " + _url + " interrupted: " + event.text);
+    noteFailure({causeOf(event.code), 0, event.text});
     closeHttp();
     // What arrived before the failure is a good continuation of the file: the end check writes
     // it, and the retry resumes after it.
@@ -431,6 +455,7 @@ void DownloadBytes::onFileError(platform::IoErrorEvent& event) {
     // The writes after a failed one are dropped: the answer is abandoned, and the retry opens
     // the file again and resumes from what reached the disk.
     trace("error: download into " + _file + ": " + event.text);
+    noteFailure({Cause::File, 0, event.text});
     _state.disk = Disk::Failed;
     closeHttp();
 }
@@ -449,6 +474,12 @@ void DownloadBytes::endCheck() {
         return;
     }
     _state.stage = EndStage::WriteEnd;
+    if (_state.answer == Answer::Ended) {
+        noteFailure(_state.total ? DownloadFailure{Cause::ShortBody, 0,
+                                                   std::to_string(size + waiting) + " of " +
+                                                       std::to_string(*_state.total) + " bytes"}
+                                 : DownloadFailure{Cause::BadAnswer, 0, "the answer gives no length"});
+    }
     if (_state.answer == Answer::Ended && waiting > 0 && _state.disk == Disk::Ready) {
         // The answer ended short: what it brought is kept, and the retry resumes after it.
         writeStep(true);
@@ -468,7 +499,7 @@ void DownloadBytes::finish() {
         return;
     }
     if (platform::Status moved = FileSystem::move(_file, _fileDest, true); !moved) {
-        fail("the finished file could not be moved: " + moved.error().describe());
+        fail({Cause::File, 0, "the finished file could not be moved: " + moved.error().describe()});
         return;
     }
     dropValidator();
@@ -483,8 +514,15 @@ void DownloadBytes::onRetry(Event&) {
     }
     auto keep = pin();
     closeHttp();
+    if (_state.answer == Answer::Waiting || _state.answer == Answer::Receiving) {
+        noteFailure({Cause::Stalled, 0,
+                     "nothing for " + std::to_string(inactivityTimeBeforeRetry / 1000) + " s after byte " +
+                         std::to_string(_currentBytePos)});
+    }
     if (_retryCount >= retryLimit) {
-        fail("no answer after " + std::to_string(retryLimit) + " retries");
+        const std::string line = "gave up after " + std::to_string(retryLimit) +
+                                 " retries; the last cause: " + _lastFailure.describe();
+        sendError(line, _lastFailure);
         return;
     }
     ++_retryCount;
@@ -505,7 +543,7 @@ void DownloadBytes::onRetry(Event&) {
         _urlFallBack.clear();
         // Another server's file is never spliced onto this one's bytes.
         if (!emptyPartialFile()) {
-            fail("the partial file " + _file + " could not be emptied");
+            fail({Cause::File, 0, "the partial file " + _file + " could not be emptied"});
             return;
         }
         sendRequest(false);
@@ -516,14 +554,26 @@ void DownloadBytes::onRetry(Event&) {
     }
 }
 
-void DownloadBytes::fail(const std::string& why) {
-    trace("error: download of " + _url + ": " + why);
+void DownloadBytes::noteFailure(DownloadFailure why) {
+    _lastFailure = std::move(why);
+}
+
+void DownloadBytes::fail(DownloadFailure why) {
+    std::string line = why.describe();
+    sendError(line, std::move(why));
+}
+
+void DownloadBytes::sendError(const std::string& line, DownloadFailure why) {
+    trace("error: download of " + _url + ": " + line);
+    _lastFailure = std::move(why);
     _state.phase = Phase::Failed;
     _retryTimer->stop();
     closeHttp();
     // Writes still queued finish, but nothing follows them: the owner closes the object.
     _fileStream->removeEventListenersOf(this);
-    sendEvent(ON_ERROR);
+    auto keep = pin();
+    DownloadErrorEvent event(ON_ERROR, _lastFailure);
+    dispatchEvent(event);
 }
 
 bool DownloadBytes::emptyPartialFile() {

@@ -11,6 +11,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/net/HttpHeaders.h"
+#include "src/appdata/DownloadFailure.h"
 
 namespace platform {
 class FileStream;
@@ -47,6 +48,7 @@ class DownloadBytes : public platform::EventDispatcher {
     // Plain events without payload; the owner reads currentBytePos, bytesInStream, bytesTot.
     static constexpr const char* ON_PROGRESS = "ON_DL_PROGRESS";
     static constexpr const char* ON_COMPLETE = "ON_DL_COMPLETE";
+    // A DownloadErrorEvent with the last cause seen (also lastFailure()).
     static constexpr const char* ON_ERROR = "ON_DL_ERROR";
 
     static constexpr int64_t inactivityTimeBeforeRetry = 6000;
@@ -130,6 +132,8 @@ class DownloadBytes : public platform::EventDispatcher {
     int retryCount() const { return _retryCount; }
     EndStage onProgressDoWhat() const { return _state.stage; }
     const State& state() const { return _state; }
+    // The last cause of trouble seen so far; the cause of ON_ERROR once it was sent.
+    const DownloadFailure& lastFailure() const { return _lastFailure; }
     // Requests sent so far, the first one included.
     int requestCount() const { return _requestCount; }
 
@@ -164,7 +168,12 @@ class DownloadBytes : public platform::EventDispatcher {
     void writeStep(bool atEnd);
     void endCheck();
     void finish();
-    void fail(const std::string& why);
+    using Cause = DownloadFailure::Cause;
+    // Remembers a cause of trouble that a retry may still overcome.
+    void noteFailure(DownloadFailure why);
+    // Ends the download with ON_ERROR for that cause.
+    void fail(DownloadFailure why);
+    void sendError(const std::string& line, DownloadFailure why);
     // Closes, deletes and reopens the partial file empty; false when it could not be emptied.
     bool emptyPartialFile();
     void closeHttp();
@@ -200,6 +209,7 @@ class DownloadBytes : public platform::EventDispatcher {
     uint64_t _bytesInStream = 0;
     uint64_t _maxBytesTot = kDefaultMaxBytesTot;
     State _state;
+    DownloadFailure _lastFailure;
 };
 
 }  // namespace appdata

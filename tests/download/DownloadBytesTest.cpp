@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "DownloadFixture.h"
+#include "platform/core/TraceLog.h"
 #include "platform/net/HttpStatusEvent.h"
 #include "platform/net/HttpStream.h"
 #include "platform/storage/FileSystem.h"
 #include "src/appdata/DownloadBytes.h"
+#include "src/appdata/DownloadErrorEvent.h"
 #include "tools/contentserver/ContentServer.h"
 
 namespace appdata {
@@ -300,6 +302,64 @@ TEST_F(DownloadTest, EveryFaultEndsInTheFileOrAnErrorThatLeavesAValidPrefix) {
         EXPECT_EQ(fileText(dest), ContentServer::patternBytes(0, kSize));
         const std::string range = rangeOf(server.requests().at(before));
         EXPECT_EQ(range, partialExists ? "bytes=" + std::to_string(kept.size()) + "-" : "");
+    }
+}
+
+// Every hard failure ends in ON_DL_ERROR after the 11 requests of the retries, with the last
+// cause seen in the event and in the final trace line.
+TEST_F(DownloadTest, AHardFailureSaysWhyInTheEventAndTheLastTraceLine) {
+    using Cause = DownloadFailure::Cause;
+    enum class Where { Served, Untrusted, ClosedPort };
+    const struct {
+        const char* name;
+        std::string faults;
+        Where where;
+        Cause cause;
+        int status;
+        const char* traced;
+    } cases[] = {
+        {"404", R"({"/p/s.db": {"mode": "status", "status": 404}})", Where::Served, Cause::HttpStatus, 404,
+         "the last cause: status 404"},
+        {"refused certificate", "{}", Where::Untrusted, Cause::Tls, 0, "the last cause: TLS failure: "},
+        {"closed port", "{}", Where::ClosedPort, Cause::Refused, 0, "the last cause: connection refused: "},
+        {"always 416", R"({"/p/s.db": {"mode": "416"}})", Where::Served, Cause::RangeRefused, 416,
+         "the last cause: range refused, status 416"},
+        {"always a byte short", R"({"/p/s.db": {"mode": "short", "bytes": 1}})", Where::Served,
+         Cause::ShortBody, 0, "the last cause: short body: 307199 of 307200 bytes"},
+        {"always stalls", R"({"/p/s.db": {"mode": "stall", "after": 20000}})", Where::Served, Cause::Stalled,
+         0, "the last cause: stalled: nothing for 6 s after byte "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSystem::removeFile(partial);
+        FileSystem::removeFile(partial + DownloadBytes::kValidatorSuffix);
+        ASSERT_TRUE(server.setFaults(c.faults).ok());
+        platform::HttpStream::setExtraCaFile(c.where == Where::Untrusted ? "" : server.caFile());
+        std::vector<std::string> errors;
+        const int sink = platform::TraceLog::addSink([&](std::string_view line) {
+            if (line.find("error: download of") != std::string_view::npos) {
+                errors.emplace_back(line);
+            }
+        });
+        ClosedPort closed;
+        auto download = start(c.where == Where::ClosedPort ? closed.url(kPrimary) : server.url(kPrimary), "");
+        std::optional<DownloadFailure> sent;
+        download->addEventListener(DownloadBytes::ON_ERROR, [&](platform::Event& event) {
+            sent = static_cast<DownloadErrorEvent&>(event).failure;
+        });
+        ASSERT_TRUE(run(download));
+        platform::TraceLog::removeSink(sink);
+        platform::HttpStream::setExtraCaFile(server.caFile());
+        download->close();
+        ASSERT_EQ(watches.back()->error, 1);
+        EXPECT_EQ(download->requestCount(), 11);
+        ASSERT_TRUE(sent.has_value());
+        EXPECT_EQ(sent->cause, c.cause) << sent->describe();
+        EXPECT_EQ(sent->status, c.status);
+        EXPECT_EQ(download->lastFailure().cause, c.cause);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("gave up after 10 retries; "), std::string::npos) << errors.back();
+        EXPECT_NE(errors.back().find(c.traced), std::string::npos) << errors.back();
     }
 }
 
