@@ -77,35 +77,51 @@ bool accepts(int port) {
     return connected;
 }
 
+// Every occurrence of key in text replaced by value.
+std::string replaced(std::string text, const std::string& key, const std::string& value) {
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
+        text.replace(at, key.size(), value);
+    }
+    return text;
+}
+
+// One process in the foreground, everything it writes in @FOLDER@, the folder @ROOT@ served at
+// "/" and again, at a limited rate, at "/slow/".
+constexpr const char* kConfig = R"(daemon off;
+master_process off;
+worker_processes 1;
+pid @FOLDER@/nginx.pid;
+error_log @FOLDER@/error.log warn;
+events { worker_connections 64; }
+http {
+    log_format requests '$uri $status "$http_range" "$http_if_range" $body_bytes_sent';
+    access_log @FOLDER@/access.log requests;
+    client_body_temp_path @FOLDER@/temp/body;
+    proxy_temp_path @FOLDER@/temp/proxy;
+    fastcgi_temp_path @FOLDER@/temp/fastcgi;
+    uwsgi_temp_path @FOLDER@/temp/uwsgi;
+    scgi_temp_path @FOLDER@/temp/scgi;
+    default_type application/octet-stream;
+    sendfile on;
+    server {
+        listen 127.0.0.1:@PORT@ ssl;
+        ssl_certificate @FOLDER@/server.pem;
+        ssl_certificate_key @FOLDER@/server.key;
+        root @ROOT@;
+        location / { }
+        location /slow/ {
+            alias @ROOT@/;
+            limit_rate @RATE@;
+        }
+    }
+}
+)";
+
 std::string config(const std::string& folder, const std::string& root, int port) {
-    return "daemon off;\n"
-           "master_process off;\n"
-           "worker_processes 1;\n"
-           "pid " + folder + "/nginx.pid;\n"
-           "error_log " + folder + "/error.log warn;\n"
-           "events { worker_connections 64; }\n"
-           "http {\n"
-           "    log_format requests '$uri $status \"$http_range\" \"$http_if_range\" $body_bytes_sent';\n"
-           "    access_log " + folder + "/access.log requests;\n"
-           "    client_body_temp_path " + folder + "/temp/body;\n"
-           "    proxy_temp_path " + folder + "/temp/proxy;\n"
-           "    fastcgi_temp_path " + folder + "/temp/fastcgi;\n"
-           "    uwsgi_temp_path " + folder + "/temp/uwsgi;\n"
-           "    scgi_temp_path " + folder + "/temp/scgi;\n"
-           "    default_type application/octet-stream;\n"
-           "    sendfile on;\n"
-           "    server {\n"
-           "        listen 127.0.0.1:" + std::to_string(port) + " ssl;\n"
-           "        ssl_certificate " + folder + "/server.pem;\n"
-           "        ssl_certificate_key " + folder + "/server.key;\n"
-           "        root " + root + ";\n"
-           "        location / { }\n"
-           "        location /slow/ {\n"
-           "            alias " + root + "/;\n"
-           "            limit_rate " + std::to_string(NginxServer::kSlowBytesPerSecond) + ";\n"
-           "        }\n"
-           "    }\n"
-           "}\n";
+    std::string text = replaced(kConfig, "@FOLDER@", folder);
+    text = replaced(text, "@ROOT@", root);
+    text = replaced(text, "@PORT@", std::to_string(port));
+    return replaced(text, "@RATE@", std::to_string(NginxServer::kSlowBytesPerSecond));
 }
 
 }  // namespace
