@@ -445,6 +445,10 @@ void DownloadBytes::onFileProgress(platform::OutputProgressEvent& event) {
         endCheck();
     } else if (_state.stage == EndStage::RenameClose) {
         finish();
+    } else if (_state.disk == Disk::Ready) {
+        // The bytes that came while the disk was busy are written now: the stream stops taking
+        // data once enough waits unread, so no arrival of data may come to write them.
+        writeStep(false);
     }
 }
 

@@ -1,7 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DownloadFixture.h"
@@ -447,6 +453,53 @@ TEST_F(DownloadTest, ATotalAboveTheLimitIsAnError) {
     EXPECT_EQ(watch.error, 1);
     EXPECT_FALSE(FileSystem::exists(dest));
     EXPECT_EQ(FileSystem::size(partial).valueOr(0), 0u);
+}
+
+// A disk slower than the network: while one write is pending the stream fills up and stops
+// taking data, so no arrival of data follows; the bytes waiting must go to the disk as soon as
+// it reports the write, or the download stalls until the retry timer. The partial file is a
+// pipe whose reader starts late, and the virtual clock stands still, so no retry can help.
+TEST_F(DownloadTest, BytesThatCameWhileTheDiskWasBusyAreWrittenWithoutWaitingForMore) {
+    constexpr size_t kBig = 3 * platform::HttpStream::kPauseAboveBytes;
+    ASSERT_TRUE(server.makeFile("p/big.db", kBig).ok());
+    ASSERT_EQ(::mkfifo(partial.c_str(), 0600), 0);
+    std::atomic<size_t> received{0};
+    std::atomic<bool> stop{false};
+    std::string bytes;
+    std::thread reader([&] {
+        int fd = ::open(partial.c_str(), O_RDONLY | O_CLOEXEC);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::vector<char> block(1 << 20);
+        while (fd >= 0 && !stop && received < kBig) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) {
+                continue;
+            }
+            ssize_t n = ::read(fd, block.data(), block.size());
+            if (n <= 0) {
+                break;
+            }
+            bytes.append(block.data(), static_cast<size_t>(n));
+            received += static_cast<size_t>(n);
+        }
+        while (!stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    });
+    auto download = start(server.url("/p/big.db"), "");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (received < kBig && std::chrono::steady_clock::now() < deadline) {
+        loop.waitForPosted(30);
+    }
+    EXPECT_EQ(received.load(), kBig) << "the download stalled with bytes waiting";
+    EXPECT_EQ(download->retryCount(), 0);
+    download->close();
+    stop = true;
+    reader.join();
+    EXPECT_TRUE(bytes == ContentServer::patternBytes(0, kBig));
 }
 
 // The local server's validators: If-Range that names the file keeps the range, anything else
