@@ -7,6 +7,7 @@
 #include "platform/clip/Library.h"
 #include "platform/clip/Loader.h"
 #include "platform/clip/MovieClip.h"
+#include "platform/display/Sprite.h"
 #include "platform/testing/Headless.h"
 
 namespace platform {
@@ -119,6 +120,44 @@ void LoadQuestionAnimation(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(doc.size());
 }
 BENCHMARK(LoadQuestionAnimation)->Unit(benchmark::kMillisecond);
+
+// A frame tick of a busy screen: 500 clips in 50 groups of 10 on the stage, each with a child
+// moved by keys and a nested clip of its own; 50 of them play, the others rest. No renderer: the
+// figure is what the timelines, the frame notice and the tweens cost.
+void FrameTickFiveHundredClipsFiftyPlaying(benchmark::State& state) {
+    testing::Headless headless(750, 1334, 30);
+    std::string doc = std::string(kHead) +
+                      "><defs><symbol id=\"dot\" rc:class=\"dot\" rc:frameCount=\"12\"><circle r=\"3\">"
+                      "<rc:key frame=\"6\" transform=\"translate(4 0)\"/></circle></symbol>"
+                      "<symbol id=\"m\" rc:class=\"mcMover\" rc:frameCount=\"24\"><rect width=\"10\" "
+                      "height=\"10\"><rc:key frame=\"1\" transform=\"translate(0 0)\"/><rc:key frame=\"12\" "
+                      "transform=\"translate(20 0)\"/></rect><use href=\"#dot\"/></symbol></defs></svg>";
+    Library lib;
+    if (!lib.addDocumentBytes(bytesOf(doc)).ok()) {
+        state.SkipWithError("library refused");
+        return;
+    }
+    for (int g = 0; g < 50; ++g) {
+        auto group = std::make_shared<Sprite>();
+        for (int i = 0; i < 10; ++i) {
+            auto clip = lib.createAs<MovieClip>("mcMover");
+            if (!clip) {
+                state.SkipWithError("no clip");
+                return;
+            }
+            if (i != 0) {
+                clip.value()->stopAll();
+            }
+            group->addChild(clip.value());
+        }
+        headless.stage().addChild(group);
+    }
+    headless.platform().tick();
+    for (auto _ : state) {
+        headless.platform().tick();
+    }
+}
+BENCHMARK(FrameTickFiveHundredClipsFiftyPlaying)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace platform

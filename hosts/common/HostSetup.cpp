@@ -1,6 +1,7 @@
 #include "hosts/common/HostSetup.h"
 
 #include "platform/device/Capabilities.h"
+#include "platform/media/StageVideo.h"
 
 namespace hosts {
 
@@ -55,6 +56,9 @@ HostRuntime::HostRuntime(const platform::DeviceProfile& device, bool virtualCloc
     _platform = std::make_unique<platform::Platform>(options);
     _platform->stage().setScreenSize(device.screenWidth, device.screenHeight, device.statusBarHeight);
     _platform->stage().setAutoOrientsRefused(device.autoOrientsRefused);
+    if (device.hardwareVideoPlane) {
+        _platform->stage().addVideoPlane(std::make_shared<platform::StageVideo>());
+    }
     _mixer = platform::AudioMixer::create(_platform->loop());
     platform::AudioMixer::setCurrent(_mixer.get());
 }

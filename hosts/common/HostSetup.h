@@ -23,8 +23,9 @@ struct HostOptions {
 platform::Result<HostOptions> parseHostOptions(const std::vector<std::string>& args);
 
 // A platform set up for a device (stage sized to its screen in portrait, the status bar in
-// normal display, its capabilities installed) with the sound mixer made current: a real sound
-// card on the real clock, a silent device on the virtual one.
+// normal display, its capabilities installed, its hardware video plane if it has one) with the
+// sound mixer made current: a real sound card on the real clock, a silent device on the
+// virtual one.
 class HostRuntime {
   public:
     HostRuntime(const platform::DeviceProfile& device, bool virtualClock);

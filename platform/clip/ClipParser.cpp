@@ -272,8 +272,15 @@ class Parser {
         _doc->root.id = "";
         readSymbolBody(root, _doc->root, 0, true);
         if (!viewTransform.isIdentity()) {
+            // A key's transform replaces the child's own when the timeline reaches it, so the
+            // view's fit goes in front of both.
             for (Node& child : _doc->root.children) {
                 child.transform = viewTransform * child.transform;
+                for (KeyFrame& key : child.keys) {
+                    if (key.transform) {
+                        key.transform = viewTransform * *key.transform;
+                    }
+                }
             }
         }
     }

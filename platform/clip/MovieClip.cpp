@@ -25,7 +25,31 @@ MovieClip::MovieClip() {
     TimelineDriver::ensureInstalled();
 }
 
-MovieClip::~MovieClip() = default;
+MovieClip::~MovieClip() {
+    TimelineDriver::withdraw(*this);
+}
+
+bool MovieClip::wantsTicks() const {
+    return stage() && (_playing || _fresh);
+}
+
+void MovieClip::stageChanged() {
+    TimelineDriver::withdraw(*this);
+    if (stage()) {
+        _stageOrder = TimelineDriver::nextStageOrder();
+        if (wantsTicks()) {
+            TimelineDriver::enrol(*this);
+        }
+    }
+}
+
+void MovieClip::setPlaying(bool playing) {
+    _playing = playing;
+    // A stopped clip stays enrolled until the next tick, which withdraws it.
+    if (playing && stage()) {
+        TimelineDriver::enrol(*this);
+    }
+}
 
 int MovieClip::totalFrames() const {
     return _symbol && _symbol->timeline ? _symbol->timeline->frameCount : 1;
@@ -45,15 +69,15 @@ std::string MovieClip::currentLabel() const {
 }
 
 void MovieClip::play() {
-    _playing = true;
+    setPlaying(true);
 }
 
 void MovieClip::stop() {
-    _playing = false;
+    setPlaying(false);
 }
 
 void MovieClip::gotoAndStop(int frame) {
-    _playing = false;
+    setPlaying(false);
     frame = std::clamp(frame, 1, totalFrames());
     if (frame != _current) {
         enterFrame(frame);
@@ -61,7 +85,7 @@ void MovieClip::gotoAndStop(int frame) {
 }
 
 void MovieClip::gotoAndPlay(int frame) {
-    _playing = true;
+    setPlaying(true);
     frame = std::clamp(frame, 1, totalFrames());
     if (frame != _current) {
         enterFrame(frame);
@@ -165,7 +189,7 @@ void MovieClip::attachTimeline(std::shared_ptr<const SymbolBuilder> builder, con
     _live.assign(symbol ? symbol->children.size() : 0, nullptr);
     _dropped.assign(_live.size(), false);
     _current = 1;
-    _playing = true;
+    setPlaying(true);
     updateChildren(1);
     runActions(1);
 }

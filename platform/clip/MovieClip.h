@@ -49,8 +49,13 @@ class MovieClip : public Sprite {
     // stays until it is replaced. An empty function leaves the frame with no action at all.
     void setFrameAction(int frame, FrameAction action);
 
-    // One frame tick; the timeline driver calls it for every clip on the stage.
+    // One frame tick; the timeline driver calls it for the clips on the stage that play or
+    // are new.
     void advanceTimeline();
+    // On a stage, and playing or new: the next tick has something to do.
+    bool wantsTicks() const;
+    // The clip's place in the order of entries onto the stage; the driver files it under it.
+    uint64_t stageOrder() const { return _stageOrder; }
     // Stops this clip, every clip inside it and every sound they started.
     void stopAll();
 
@@ -62,11 +67,13 @@ class MovieClip : public Sprite {
     void addPlayingSound(std::function<void()> stopper);
 
   protected:
+    void stageChanged() override;
     // Called once the library has filled a bound class with its symbol's children.
     virtual void childrenReady() {}
     friend class SymbolBuilder;
 
   private:
+    void setPlaying(bool playing);
     void enterFrame(int frame);
     void updateChildren(int frame);
     void applyKeys(const clip::Node& node, DisplayObject& object, int frame) const;
@@ -86,6 +93,7 @@ class MovieClip : public Sprite {
     // Made since the last tick: the next tick shows frame 1 instead of moving on.
     bool _fresh = true;
     int _entering = 0;
+    uint64_t _stageOrder = 0;
 };
 
 using MovieClipPtr = std::shared_ptr<MovieClip>;

@@ -485,13 +485,10 @@ void SymbolBuilder::drawPath(Graphics& g, const std::vector<clip::PathCommand>& 
             g.beginFill(fill.kind == Paint::Kind::CurrentColor ? current : fill.rgb, opacity);
         }
     }
-    double startX = 0, startY = 0;
     for (const clip::PathCommand& c : path) {
         switch (c.verb) {
             case PathVerb::MoveTo:
                 g.moveTo(c.p[0], c.p[1]);
-                startX = c.p[0];
-                startY = c.p[1];
                 break;
             case PathVerb::LineTo:
                 g.lineTo(c.p[0], c.p[1]);
@@ -503,7 +500,7 @@ void SymbolBuilder::drawPath(Graphics& g, const std::vector<clip::PathCommand>& 
                 g.cubicCurveTo(c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5]);
                 break;
             case PathVerb::Close:
-                g.lineTo(startX, startY);
+                g.closePath();
                 break;
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/clip/TimelineDriver.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,17 @@ namespace {
 // Expires with the hook the current Platform holds, so a new Platform gets its own.
 std::weak_ptr<void> gInstalled;
 Platform* gPlatform = nullptr;
+
+// The enrolled clips by stage order: iterating the map goes parents first. Clips withdraw in
+// their destructor, so an entry never outlives its clip; the weak pointer lets a tick keep a
+// clip alive while its actions run.
+std::map<uint64_t, std::weak_ptr<MovieClip>>& registry() {
+    // Never destroyed: clips that outlive main() still withdraw from it.
+    static auto* clips = new std::map<uint64_t, std::weak_ptr<MovieClip>>();
+    return *clips;
+}
+
+uint64_t gStageOrder = 0;
 
 }  // namespace
 
@@ -32,28 +44,43 @@ void TimelineDriver::ensureInstalled() {
 }
 
 void TimelineDriver::tick(Stage& stage) {
-    // The clips are gathered first: frame actions may change the tree while clips advance.
-    std::vector<std::weak_ptr<MovieClip>> clips;
-    std::vector<const DisplayObjectContainer*> pending{&stage};
-    while (!pending.empty()) {
-        const DisplayObjectContainer* container = pending.back();
-        pending.pop_back();
-        const auto& children = container->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if (auto* inner = dynamic_cast<const DisplayObjectContainer*>(it->get())) {
-                pending.push_back(inner);
-            }
-        }
-        if (auto* clip = dynamic_cast<const MovieClip*>(container)) {
-            clips.push_back(
-                std::static_pointer_cast<MovieClip>(const_cast<MovieClip*>(clip)->sharedFromThis()));
+    auto& clips = registry();
+    // Taken first: frame actions may put clips on the stage or take them off while clips
+    // advance. A clip enrolled meanwhile waits for the next tick.
+    std::vector<std::shared_ptr<MovieClip>> due;
+    due.reserve(clips.size());
+    for (const auto& [order, weak] : clips) {
+        if (auto clip = weak.lock(); clip && clip->stage() == &stage) {
+            due.push_back(std::move(clip));
         }
     }
-    for (auto& weak : clips) {
-        if (auto clip = weak.lock(); clip && clip->stage() == &stage) {
+    for (const auto& clip : due) {
+        if (clip->stage() == &stage) {
             clip->advanceTimeline();
         }
+        if (!clip->wantsTicks()) {
+            withdraw(*clip);
+        }
     }
+}
+
+void TimelineDriver::enrol(MovieClip& clip) {
+    auto [it, added] = registry().try_emplace(clip.stageOrder());
+    if (added) {
+        it->second = std::static_pointer_cast<MovieClip>(clip.sharedFromThis());
+    }
+}
+
+void TimelineDriver::withdraw(MovieClip& clip) {
+    registry().erase(clip.stageOrder());
+}
+
+uint64_t TimelineDriver::nextStageOrder() {
+    return ++gStageOrder;
+}
+
+size_t TimelineDriver::enrolled() {
+    return registry().size();
 }
 
 }  // namespace platform

@@ -368,9 +368,12 @@ void DisplayObject::setStageRecursive(Stage* stage) {
         stack.pop_back();
         node->_stage = stage;
         ++node->_stageStamp;
+        node->stageChanged();
         if (node->_isContainer) {
-            for (const auto& c : static_cast<DisplayObjectContainer*>(node)->children()) {
-                stack.push_back(c.get());
+            // Reversed, so the walk goes in tree order: parents first, then children in order.
+            const auto& children = static_cast<DisplayObjectContainer*>(node)->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                stack.push_back(it->get());
             }
         }
     }

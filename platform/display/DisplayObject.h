@@ -131,6 +131,10 @@ class DisplayObject : public EventDispatcher {
 
   protected:
     void listenersChanged(const std::string& type, bool hasAny) override;
+    // Runs as the object joins a stage or leaves it, stage() already set, in tree order and
+    // before any notice is sent: no code of the application runs meanwhile, and the tree must
+    // not change.
+    virtual void stageChanged() {}
     bool isContainer() const { return _isContainer; }
 
   private:

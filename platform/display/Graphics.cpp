@@ -57,6 +57,8 @@ class Flattener {
     double _halfWidth = -1;
     Ring _stroke;
     Point _pen;
+    // Where the current outline began.
+    Point _start;
 
     void closeFill() {
         if (_filling && !_fillRings.empty()) {
@@ -114,11 +116,14 @@ class Flattener {
     void handle(const gfx::BeginFill&) {
         closeFill();
         _filling = true;
+        _start = _pen;
     }
+    void handle(const gfx::ClosePath&) { segmentTo(_start); }
     void handle(const gfx::EndFill&) { closeFill(); }
     void handle(const gfx::MoveTo& c) {
         closeStroke();
         _pen = {c.x, c.y};
+        _start = _pen;
         if (_filling) {
             _fillRings.push_back({_pen});
         }
@@ -257,6 +262,9 @@ void Graphics::curveTo(double cx, double cy, double x, double y) {
 }
 void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
     add(gfx::CubicCurveTo{c1x, c1y, c2x, c2y, x, y});
+}
+void Graphics::closePath() {
+    add(gfx::ClosePath{});
 }
 void Graphics::drawRect(double x, double y, double w, double h) {
     add(gfx::DrawRect{x, y, w, h});

@@ -88,11 +88,12 @@ struct DrawRoundRect {
 struct DrawEllipse {
     double x, y, w, h;
 };
+struct ClosePath {};
 }  // namespace gfx
 
 using GraphicsCommand = std::variant<gfx::SetLineStyle, gfx::SetLineGradient, gfx::BeginFill, gfx::EndFill,
                                      gfx::MoveTo, gfx::LineTo, gfx::CurveTo, gfx::CubicCurveTo, gfx::DrawRect,
-                                     gfx::DrawRoundRect, gfx::DrawEllipse>;
+                                     gfx::DrawRoundRect, gfx::DrawEllipse, gfx::ClosePath>;
 
 // A vector drawing recorded as a list of commands, replayed by the renderer. Fills follow the
 // drawing-API rules: a fill runs from beginFill to endFill (or the next beginFill), its
@@ -118,6 +119,9 @@ class Graphics {
     void lineTo(double x, double y);
     void curveTo(double controlX, double controlY, double anchorX, double anchorY);
     void cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+    // Closes the current outline with a line back to where it began (its moveTo, or where the
+    // fill began); the line joins there as at any other corner instead of ending in two caps.
+    void closePath();
     void drawRect(double x, double y, double width, double height);
     void drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
                        double ellipseHeight = NAN);

@@ -4,6 +4,8 @@
 #include "platform/display/FocusEvent.h"
 #include "platform/display/FullScreenEvent.h"
 #include "platform/display/StageOrientationEvent.h"
+#include "platform/display/StageVideoAvailabilityEvent.h"
+#include "platform/display/VideoPlane.h"
 #include "platform/input/PointerInput.h"
 
 namespace platform {
@@ -14,7 +16,42 @@ Stage::Stage(EventLoop& loop, int width, int height)
     setStageRecursive(this);
 }
 
-Stage::~Stage() = default;
+Stage::~Stage() {
+    for (const auto& plane : _planes) {
+        plane->_stage = nullptr;
+    }
+}
+
+void Stage::addVideoPlane(std::shared_ptr<VideoPlane> plane) {
+    if (!plane || plane->_stage) {
+        return;
+    }
+    plane->_stage = this;
+    notePlaneDamage(plane->viewPort());
+    _planes.push_back(std::move(plane));
+}
+
+void Stage::notePlaneDamage(const Rectangle& area) {
+    if (area.isEmpty()) {
+        return;
+    }
+    _planeDamage.push_back(area);
+    _needsRender = true;
+}
+
+void Stage::listenersChanged(const std::string& type, bool hasAny) {
+    DisplayObjectContainer::listenersChanged(type, hasAny);
+    if (!hasAny || type != StageVideoAvailabilityEvent::STAGE_VIDEO_AVAILABILITY) {
+        return;
+    }
+    // Answered later, as a device answers: the asker's set-up is finished by then.
+    _loop.post(
+        [this] {
+            StageVideoAvailabilityEvent answer(!_planes.empty());
+            dispatchEvent(answer);
+        },
+        lifeToken());
+}
 
 void Stage::setScreenSize(int fullWidth, int fullHeight, int statusBarHeight) {
     _fullWidth = std::max(0, fullWidth);

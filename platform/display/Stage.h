@@ -12,6 +12,7 @@ namespace platform {
 
 class EventLoop;
 class PointerInput;
+class VideoPlane;
 
 enum class StageQuality { Low, Medium, High, Best };
 enum class DisplayState { Normal, FullScreen, FullScreenInteractive };
@@ -88,6 +89,17 @@ class Stage : public DisplayObjectContainer {
         }
     }
 
+    // Hardware video planes, bottom first: the host gives them to a device that has them, and
+    // the renderer paints them beneath the display tree. A first listener for
+    // "stageVideoAvailability" asks whether one can be used; the answer comes on a later turn
+    // of the loop, as a StageVideoAvailabilityEvent on the stage.
+    void addVideoPlane(std::shared_ptr<VideoPlane> plane);
+    const std::vector<std::shared_ptr<VideoPlane>>& videoPlanes() const { return _planes; }
+    // An area of the stage to paint again because a plane moved or has a new picture.
+    void notePlaneDamage(const Rectangle& area);
+    // The areas noted since the last call, for the renderer.
+    std::vector<Rectangle> takePlaneDamage() { return std::move(_planeDamage); }
+
     // Change tracking for the renderer.
     bool needsRender() const { return _needsRender; }
     void noteChanged(DisplayObject* object);
@@ -107,6 +119,9 @@ class Stage : public DisplayObjectContainer {
     Rectangle boundsUnder(const Matrix& toSpace) const override {
         return DisplayObjectContainer::boundsUnder(toSpace);
     }
+
+  protected:
+    void listenersChanged(const std::string& type, bool hasAny) override;
 
   private:
     void turnTo(StageOrientation orientation);
@@ -132,6 +147,8 @@ class Stage : public DisplayObjectContainer {
     bool _needsRender = true;
     bool _allChanged = true;
     std::vector<std::weak_ptr<Object>> _changed;
+    std::vector<std::shared_ptr<VideoPlane>> _planes;
+    std::vector<Rectangle> _planeDamage;
 };
 
 using StagePtr = std::shared_ptr<Stage>;

@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -127,6 +129,10 @@ struct HttpStream::Transfer {
     bool statusSent = false;
     bool redirecting = false;
     std::string failure;
+    // The error code of a failure found here; "protocol" when empty.
+    std::string failureCode;
+    // Bytes of the responses so far, headers included, for the low-speed limit.
+    uint64_t wireBytes = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     size_t unread() const { return buffer.size() - readPos; }
@@ -271,6 +277,7 @@ size_t HttpStream::onHeader(char* data, size_t size, size_t count, void* user) {
     size_t length = size * count;
     std::string_view line(data, length);
     t.headerBytes += length;
+    t.wireBytes += length;
     if (t.headerBytes > HttpStream::kMaxHeaderBytes || t.headers.size() >= HttpStream::kMaxHeaderFields) {
         t.failure = "the response headers are too large";
         return 0;
@@ -311,6 +318,7 @@ size_t HttpStream::onBody(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<HttpStream::Transfer*>(user);
     size_t length = size * count;
     if (t.redirecting) {
+        t.wireBytes += length;
         return length;
     }
     if (!t.statusSent) {
@@ -328,6 +336,7 @@ size_t HttpStream::onBody(char* data, size_t size, size_t count, void* user) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(data);
         t.buffer.insert(t.buffer.end(), bytes, bytes + length);
         t.received += length;
+        t.wireBytes += length;
         t.announced = announced > 0 ? static_cast<uint64_t>(announced) : 0;
         postProgress = !t.progressPosted;
         t.progressPosted = true;
@@ -394,10 +403,32 @@ void configure(HttpStream::Transfer& t, CURL* easy, curl_slist* headers, const s
 CURLcode perform(HttpStream::Transfer& t, CURLM* multi) {
     curl_multi_add_handle(multi, t.easy);
     CURLcode result = CURLE_OK;
+    // The low-speed limit, checked once per window of lowSpeedSeconds.
+    using Clock = std::chrono::steady_clock;
+    const auto window = std::chrono::seconds(std::max(0, t.request.lowSpeedSeconds));
+    const uint64_t minimum = t.request.lowSpeedBytes * static_cast<uint64_t>(window.count());
+    Clock::time_point windowStart = Clock::now();
+    uint64_t windowBytes = t.wireBytes;
     for (;;) {
         if (t.aborted) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
+        }
+        const Clock::time_point now = Clock::now();
+        if (t.paused) {
+            // Waiting for the reader, not for the server.
+            windowStart = now;
+            windowBytes = t.wireBytes;
+        } else if (window.count() > 0 && now - windowStart >= window) {
+            if (t.wireBytes - windowBytes < minimum) {
+                t.failure = "the transfer stalled: fewer than " + std::to_string(t.request.lowSpeedBytes) +
+                            " bytes a second arrived over " + std::to_string(window.count()) + " s";
+                t.failureCode = "stalled";
+                result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            windowStart = now;
+            windowBytes = t.wireBytes;
         }
         if (t.paused) {
             bool drained = false;
@@ -497,7 +528,9 @@ void HttpStream::run(std::shared_ptr<Transfer> transfer) {
                     message += std::string(": ") + t.errorBuffer;
                 }
             }
-            std::string code = t.failure.empty() ? errorCodeFor(result) : "protocol";
+            std::string code = t.failure.empty()       ? errorCodeFor(result)
+                               : t.failureCode.empty() ? std::string("protocol")
+                                                       : t.failureCode;
             trace("error: http " + t.url + ": " + message);
             t.post([message, code](HttpStream& stream) {
                 stream.finish();

@@ -137,7 +137,7 @@ uint64_t GraphicsPainter::fingerprint(const Graphics& graphics) {
                     h.add(c.gradient);
                 } else if constexpr (std::is_same_v<T, gfx::BeginFill>) {
                     h.add(c.fill);
-                } else if constexpr (!std::is_same_v<T, gfx::EndFill>) {
+                } else if constexpr (!std::is_same_v<T, gfx::EndFill> && !std::is_same_v<T, gfx::ClosePath>) {
                     h.add(c);
                 }
             },
@@ -215,6 +215,7 @@ void GraphicsPainter::handle(const gfx::MoveTo& c) {
     if (lineActive()) {
         _strokePath.push_back({Op::Kind::Move, c.x, c.y});
         _strokeHasPen = true;
+        _strokeStart = _pen;
     }
 }
 
@@ -231,10 +232,27 @@ void GraphicsPainter::segment(const Op& op, Point end) {
         if (!_strokeHasPen) {
             _strokePath.push_back({Op::Kind::Move, _pen.x, _pen.y});
             _strokeHasPen = true;
+            _strokeStart = _pen;
         }
         _strokePath.push_back(op);
     }
     _pen = end;
+}
+
+void GraphicsPainter::handle(const gfx::ClosePath&) {
+    Point start = _pen;
+    if (_filling && _fillOpen) {
+        _fillPath.push_back({Op::Kind::Close});
+        _fillOpen = false;
+        start = _fillStart;
+    }
+    if (lineActive() && _strokeHasPen && _strokePath.back().kind != Op::Kind::Move) {
+        // Cairo joins a closed outline at its first corner.
+        _strokePath.push_back({Op::Kind::Close});
+        _strokeHasPen = false;
+        start = _strokeStart;
+    }
+    _pen = start;
 }
 
 void GraphicsPainter::handle(const gfx::LineTo& c) {
@@ -413,6 +431,7 @@ void GraphicsPainter::closeFill() {
             // Closing a fill also draws the closing edge with the current line.
             if (!_strokeHasPen) {
                 _strokePath.push_back({Op::Kind::Move, _pen.x, _pen.y});
+                _strokeStart = _pen;
             }
             _strokePath.push_back({Op::Kind::Line, _fillStart.x, _fillStart.y});
             _strokeHasPen = true;
@@ -464,6 +483,7 @@ void GraphicsPainter::flushStroke() {
         // Later segments go on from the pen.
         _strokePath.push_back({Op::Kind::Move, _pen.x, _pen.y});
         _strokeHasPen = true;
+        _strokeStart = _pen;
     }
 }
 

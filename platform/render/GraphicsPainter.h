@@ -51,6 +51,7 @@ class GraphicsPainter {
     void handle(const gfx::DrawRect& c);
     void handle(const gfx::DrawRoundRect& c);
     void handle(const gfx::DrawEllipse& c);
+    void handle(const gfx::ClosePath&);
 
     bool lineActive() const { return !_line.isNone(); }
     void segment(const Op& op, Point end);
@@ -74,6 +75,8 @@ class GraphicsPainter {
     std::optional<Gradient> _lineGradient;
     std::vector<Op> _strokePath;
     bool _strokeHasPen = false;
+    // Where the stroke's current outline began.
+    Point _strokeStart;
 
     Point _pen;
 };

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/core/TraceLog.h"
+#include "platform/display/VideoPlane.h"
+#include "platform/render/RenderContext.h"
 
 namespace platform {
 namespace {
@@ -78,6 +80,7 @@ RenderStats Renderer::render(Stage& stage) {
     }
     bool full = stage.takeAllChanged() || _fullNext;
     std::vector<DisplayObjectPtr> changed = stage.takeChanged();
+    std::vector<Rectangle> planeDamage = stage.takePlaneDamage();
     stage.markRendered();
     int w = std::max(1, stage.stageWidth()), h = std::max(1, stage.stageHeight());
     if (!ensureImage(w, h)) {
@@ -114,6 +117,9 @@ RenderStats Renderer::render(Stage& stage) {
             }
         }
         markCachesDirty(changed);
+        for (const Rectangle& area : planeDamage) {
+            addToRegion(damage, area, w, h);
+        }
     }
     _lastBounds = std::move(bounds);
 
@@ -132,6 +138,7 @@ RenderStats Renderer::render(Stage& stage) {
     }
     cairo_clip(cr);
     paintBackground(cr, _background);
+    paintPlanes(cr, stage);
 
     TreePainter painter(cr, stage.quality());
     painter.setCulling(full ? nullptr : damage, &_lastBounds);
@@ -156,6 +163,21 @@ RenderStats Renderer::render(Stage& stage) {
     cairo_region_destroy(damage);
     ++_framesDrawn;
     return stats;
+}
+
+void Renderer::paintPlanes(cairo_t* cr, const Stage& stage) const {
+    for (const auto& plane : stage.videoPlanes()) {
+        const Rectangle& port = plane->viewPort();
+        if (port.isEmpty()) {
+            continue;
+        }
+        cairo_save(cr);
+        cairo_rectangle(cr, port.x, port.y, port.width, port.height);
+        cairo_clip(cr);
+        RenderContext context(cr, stage.quality());
+        plane->paint(context);
+        cairo_restore(cr);
+    }
 }
 
 Status Renderer::writePng(const std::string& path) const {

@@ -26,8 +26,9 @@ struct RenderStats {
 };
 
 // Draws a stage's display tree into an opaque ARGB image at device pixels, one pixel per stage
-// unit. Only changed areas are redrawn: the damage of a frame is the union of the last drawn
-// and the new bounds of every object that changed, and drawing is clipped to it.
+// unit, over the stage's video planes. Only changed areas are redrawn: the damage of a frame is
+// the union of the last drawn and the new bounds of every object that changed, with the areas
+// where a plane moved or showed a new picture, and drawing is clipped to it.
 class Renderer {
   public:
     Renderer();
@@ -63,6 +64,8 @@ class Renderer {
 
   private:
     bool ensureImage(int width, int height);
+    // The stage's video planes, over the background and under the tree.
+    void paintPlanes(cairo_t* cr, const Stage& stage) const;
     void markCachesDirty(const std::vector<DisplayObjectPtr>& changed);
 
     std::shared_ptr<BitmapData> _image;

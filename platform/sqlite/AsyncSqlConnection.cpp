@@ -12,11 +12,11 @@ AsyncSqlConnection::~AsyncSqlConnection() {
     _worker.reset();
 }
 
-void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done) {
+void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done, const SqlLimits& limits) {
     close();
     _session = std::make_shared<Session>();
     _token = std::make_shared<char>(0);
-    _worker->push([session = _session, path, done = std::move(done), loop = &_loop,
+    _worker->push([session = _session, path, limits, done = std::move(done), loop = &_loop,
                    token = std::weak_ptr<void>(_token)]() mutable {
         Status status;
         {
@@ -24,7 +24,7 @@ void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done)
             if (session->cancelled) {
                 return;
             }
-            auto db = SqlConnection::openReadOnly(path);
+            auto db = SqlConnection::openReadOnly(path, limits);
             if (db) {
                 session->db = std::move(*db);
                 session->db.setCancelFlag(&session->cancelled);

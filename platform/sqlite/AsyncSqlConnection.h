@@ -26,9 +26,9 @@ class AsyncSqlConnection {
     AsyncSqlConnection(const AsyncSqlConnection&) = delete;
     AsyncSqlConnection& operator=(const AsyncSqlConnection&) = delete;
 
-    // Opens the database read-only (as SqlConnection::openReadOnly). An open connection is
-    // closed first.
-    void openReadOnly(const std::string& path, OpenHandler done);
+    // Opens the database read-only (as SqlConnection::openReadOnly), under the given limits. An
+    // open connection is closed first.
+    void openReadOnly(const std::string& path, OpenHandler done, const SqlLimits& limits = {});
     // Runs one statement with its parameters bound in order. A query on a connection that
     // failed to open completes with that error.
     void query(std::string sql, std::vector<SqlValue> params, QueryHandler done);

@@ -5,16 +5,18 @@
 #include <utility>
 
 #include "platform/sqlite/SqlError.h"
+#include "platform/sqlite/SqlGuard.h"
 
 namespace platform {
 namespace {
 
-Status harden(sqlite3* db) {
+Status harden(sqlite3* db, const SqlLimits& limits) {
     const std::pair<int, int> settings[] = {
         {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
         {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
         {SQLITE_DBCONFIG_DEFENSIVE, 1},
         {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+        {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
     };
     for (auto [option, value] : settings) {
         int applied = -1;
@@ -23,10 +25,18 @@ Status harden(sqlite3* db) {
             return SqlError::from(db, rc == SQLITE_OK ? SQLITE_MISUSE : rc, "harden connection");
         }
     }
-    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, SqlConnection::kMaxValueBytes);
+    // The application's own statements are short and flat; the schema a file brings is parsed
+    // under the same bounds.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limits.maxValueBytes);
     sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 100000);
+    sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 200);
+    sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 200);
+    sqlite3_limit(db, SQLITE_LIMIT_COMPOUND_SELECT, 50);
+    sqlite3_limit(db, SQLITE_LIMIT_FUNCTION_ARG, 32);
+    sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1000);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, 999);
+    sqlite3_limit(db, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
     return Status::success();
 }
 
@@ -36,25 +46,32 @@ SqlConnection::~SqlConnection() {
     close();
 }
 
-SqlConnection::SqlConnection(SqlConnection&& other) noexcept : _db(std::exchange(other._db, nullptr)) {}
+SqlConnection::SqlConnection(sqlite3* db, const SqlLimits& limits)
+    : _db(db), _guard(std::make_shared<SqlGuard>(limits)) {
+    _guard->install(_db);
+}
+
+SqlConnection::SqlConnection(SqlConnection&& other) noexcept
+    : _db(std::exchange(other._db, nullptr)), _guard(std::move(other._guard)) {}
 
 SqlConnection& SqlConnection::operator=(SqlConnection&& other) noexcept {
     if (this != &other) {
         close();
         _db = std::exchange(other._db, nullptr);
+        _guard = std::move(other._guard);
     }
     return *this;
 }
 
-Result<SqlConnection> SqlConnection::openReadOnly(const std::string& path) {
-    return open(path, SQLITE_OPEN_READONLY);
+Result<SqlConnection> SqlConnection::openReadOnly(const std::string& path, const SqlLimits& limits) {
+    return open(path, SQLITE_OPEN_READONLY, limits);
 }
 
-Result<SqlConnection> SqlConnection::openReadWrite(const std::string& path) {
-    return open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+Result<SqlConnection> SqlConnection::openReadWrite(const std::string& path, const SqlLimits& limits) {
+    return open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, limits);
 }
 
-Result<SqlConnection> SqlConnection::open(const std::string& path, int flags) {
+Result<SqlConnection> SqlConnection::open(const std::string& path, int flags, const SqlLimits& limits) {
     // A name such as "file:x?vfs=..." would be read as a URI by an engine built to accept them
     // everywhere; a plain name is always taken literally.
     if (path.empty() || path.rfind("file:", 0) == 0 || path == ":memory:") {
@@ -67,8 +84,8 @@ Result<SqlConnection> SqlConnection::open(const std::string& path, int flags) {
         sqlite3_close_v2(db);
         return error;
     }
-    SqlConnection connection(db);
-    Status hardened = harden(db);
+    SqlConnection connection(db, limits);
+    Status hardened = harden(db, limits);
     if (!hardened) {
         return hardened.error();
     }
@@ -89,10 +106,12 @@ Result<SqlStatement> SqlConnection::prepare(std::string_view sql) {
     }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
+    // Preparing can read and parse the schema, under the same deadline as a step.
+    _guard->arm();
     int rc = sqlite3_prepare_v3(_db, sql.data(), static_cast<int>(sql.size()), 0, &stmt, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        return SqlError::from(_db, rc, "prepare");
+        return SqlStatement::failure(_db, *_guard, rc, "prepare");
     }
     if (!stmt) {
         return Result<SqlStatement>::failure("sql", "prepare: the statement is empty");
@@ -103,7 +122,7 @@ Result<SqlStatement> SqlConnection::prepare(std::string_view sql) {
         sqlite3_finalize(stmt);
         return Result<SqlStatement>::failure("sql", "prepare: more than one statement");
     }
-    return SqlStatement(_db, stmt);
+    return SqlStatement(_db, stmt, _guard);
 }
 
 Result<SqlRows> SqlConnection::query(std::string_view sql, const std::vector<SqlValue>& params) {
@@ -148,23 +167,20 @@ void SqlConnection::interrupt() {
 }
 
 void SqlConnection::setCancelFlag(const std::atomic<bool>* flag) {
-    if (!_db) {
-        return;
+    if (_guard) {
+        _guard->setCancelFlag(flag);
     }
-    // The engine calls the handler every few hundred virtual-machine steps; a non-zero answer
-    // interrupts the statement.
-    auto check = [](void* data) -> int {
-        return static_cast<const std::atomic<bool>*>(data)->load() ? 1 : 0;
-    };
-    sqlite3_progress_handler(_db, flag ? 256 : 0, flag ? +check : nullptr,
-                             const_cast<std::atomic<bool>*>(flag));
 }
 
 void SqlConnection::close() {
     if (_db) {
+        // A statement that outlives the connection keeps the guard, but the engine no longer
+        // calls it.
+        SqlGuard::uninstall(_db);
         sqlite3_close_v2(_db);
         _db = nullptr;
     }
+    _guard.reset();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/sqlite/SqlError.h"
+#include "platform/sqlite/SqlGuard.h"
 
 namespace platform {
 
@@ -13,15 +14,26 @@ SqlStatement::~SqlStatement() {
 }
 
 SqlStatement::SqlStatement(SqlStatement&& other) noexcept
-    : _db(std::exchange(other._db, nullptr)), _stmt(std::exchange(other._stmt, nullptr)) {}
+    : _db(std::exchange(other._db, nullptr)),
+      _stmt(std::exchange(other._stmt, nullptr)),
+      _guard(std::move(other._guard)) {}
 
 SqlStatement& SqlStatement::operator=(SqlStatement&& other) noexcept {
     if (this != &other) {
         sqlite3_finalize(_stmt);
         _db = std::exchange(other._db, nullptr);
         _stmt = std::exchange(other._stmt, nullptr);
+        _guard = std::move(other._guard);
     }
     return *this;
+}
+
+Error SqlStatement::failure(sqlite3* db, const SqlGuard& guard, int rc, std::string_view context) {
+    if ((rc & 0xFF) == SQLITE_INTERRUPT && guard.timedOut()) {
+        return Error{"timeout", std::string(context) + ": the statement ran past its deadline of " +
+                                    std::to_string(guard.limits().statementTime.count()) + " ms"};
+    }
+    return SqlError::from(db, rc, context);
 }
 
 Status SqlStatement::check(int rc, std::string_view context) const {
@@ -82,6 +94,9 @@ Result<bool> SqlStatement::step() {
     if (!_stmt) {
         return Result<bool>::failure("misuse", "step on an empty statement");
     }
+    if (_guard && !sqlite3_stmt_busy(_stmt)) {
+        _guard->arm();
+    }
     int rc = sqlite3_step(_stmt);
     if (rc == SQLITE_ROW) {
         return true;
@@ -89,7 +104,7 @@ Result<bool> SqlStatement::step() {
     if (rc == SQLITE_DONE) {
         return false;
     }
-    return SqlError::from(_db, rc, "step");
+    return _guard ? failure(_db, *_guard, rc, "step") : SqlError::from(_db, rc, "step");
 }
 
 Status SqlStatement::reset() {
@@ -145,6 +160,8 @@ Result<SqlRows> SqlStatement::readAll() {
     for (int i = 0; i < columnCount(); ++i) {
         out.columns.push_back(columnName(i));
     }
+    const int64_t maxBytes = _guard ? _guard->limits().maxResultBytes : SqlLimits().maxResultBytes;
+    int64_t bytes = 0;
     for (;;) {
         auto row = step();
         if (!row) {
@@ -156,7 +173,13 @@ Result<SqlRows> SqlStatement::readAll() {
         std::vector<SqlValue> values;
         values.reserve(out.columns.size());
         for (int i = 0; i < columnCount(); ++i) {
+            // One value is bounded by the engine's length limit; the sum is bounded here.
             values.push_back(column(i));
+            bytes += static_cast<int64_t>(values.back().view().size());
+            if (bytes > maxBytes) {
+                return Result<SqlRows>::failure(
+                    "too-big", "the rows of one query exceed " + std::to_string(maxBytes) + " bytes");
+            }
         }
         out.rows.push_back(std::move(values));
     }

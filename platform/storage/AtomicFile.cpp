@@ -41,6 +41,12 @@ int retryOnInterrupt(int (*call)(int), int fd) {
     return 0;
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string tempNameFor(const std::string& path) {
     // Built piece by piece: g++ 12 at -O3 warns falsely about a chain of + on strings.
     std::string name = Path::parent(path);
@@ -49,7 +55,7 @@ std::string tempNameFor(const std::string& path) {
     }
     name += '.';
     name += Path::fileName(path);
-    name += ".tmp-";
+    name += kTempMark;
     name += std::to_string(::getpid());
     name += '-';
     name += std::to_string(gTempCounter.fetch_add(1));
@@ -84,6 +90,43 @@ int syncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+bool AtomicFile::isTempName(std::string_view name) {
+    const std::size_t mark = name.rfind(kTempMark);
+    if (name.size() < 2 || name.front() != '.' || mark == std::string_view::npos || mark < 2) {
+        return false;
+    }
+    const std::string_view numbers = name.substr(mark + kTempMark.size());
+    const std::size_t dash = numbers.find('-');
+    return dash != std::string_view::npos && allDigits(numbers.substr(0, dash)) &&
+           allDigits(numbers.substr(dash + 1));
+}
+
+Result<int> AtomicFile::removeStaleTemps(const std::string& folder) {
+    Result<std::vector<std::string>> names = FileSystem::list(folder);
+    if (!names) {
+        return names.error();
+    }
+    std::string ownMark(kTempMark);
+    ownMark += std::to_string(::getpid());
+    ownMark += '-';
+    int removed = 0;
+    for (const std::string& name : *names) {
+        if (!isTempName(name) || name.find(ownMark) != std::string::npos) {
+            continue;
+        }
+        const std::string path = Path::join(folder, name);
+        if (FileSystem::isDirectory(path)) {
+            continue;
+        }
+        if (Status gone = FileSystem::removeFile(path); gone) {
+            ++removed;
+        } else {
+            trace("error: stale temporary file not removed: " + gone.error().describe());
+        }
+    }
+    return removed;
+}
 
 void AtomicFile::setFaultHook(FaultHook hook) {
     std::lock_guard lock(gHookMutex);

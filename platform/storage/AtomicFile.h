@@ -25,6 +25,13 @@ class AtomicFile {
     static Status replaceText(const std::string& path, std::string_view text,
                               Durability durability = Durability::Sync);
 
+    // Whether a folder entry is one of the temporary files replace() makes (".<name>.tmp-<pid>-<n>").
+    static bool isTempName(std::string_view name);
+    // Removes the temporary files an interrupted replace() left in a folder (not below it):
+    // only names of the form above, and none of this process's own, which may be in use.
+    // Returns how many were removed. Errors: the listing's.
+    static Result<int> removeStaleTemps(const std::string& folder);
+
     // For fault-injection tests: called before each step; a non-zero errno value makes that
     // step fail with it. An empty function (the default) injects nothing.
     using FaultHook = std::function<int(Step)>;

@@ -80,6 +80,9 @@ DownloadFailure::Cause causeOf(const std::string& code) {
     if (code == "partial") {
         return Cause::ShortBody;
     }
+    if (code == "stalled") {
+        return Cause::Stalled;
+    }
     return Cause::Network;
 }
 

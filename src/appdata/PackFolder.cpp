@@ -6,11 +6,11 @@
 
 #include "platform/core/TraceLog.h"
 #include "platform/data/NumberText.h"
-#include "platform/sqlite/SqlConnection.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
 #include "platform/storage/StorageRoots.h"
 #include "src/appdata/AppData.h"
+#include "src/appdata/PackCheck.h"
 #include "src/appdata/QuestionCatalogue.h"
 #include "src/data/CatalogueParts.h"
 
@@ -55,11 +55,6 @@ bool passesWriteProbe(const std::string& folder) {
         return false;
     }
     return true;
-}
-
-bool isDeletableProbeFailure(const platform::Error& error) {
-    return error.code == "not-a-database" || error.code == "corrupt" || error.code == "no-such-table" ||
-           error.code == "no-such-column";
 }
 
 // The modes whose series is drawn from the question catalogue, or rebuilt from it.
@@ -263,29 +258,7 @@ bool PackFolder::checkDbIntegrity(const Value& pId) {
         platform::trace("pack probe: " + path.error().describe());
         return false;
     }
-    platform::Error failure;
-    {
-        platform::Result<platform::SqlConnection> db = platform::SqlConnection::openReadOnly(*path);
-        if (db) {
-            platform::Result<platform::SqlRows> rows =
-                db->query("SELECT filedata FROM serie WHERE filetype = ?", {"xml"});
-            if (rows) {
-                return true;
-            }
-            failure = rows.error();
-        } else {
-            failure = db.error();
-        }
-    }
-    if (!isDeletableProbeFailure(failure)) {
-        platform::trace("error: pack probe of " + *path + " failed, the file is kept: " + failure.describe());
-        return false;
-    }
-    platform::trace("error: pack " + *path + " is damaged and is deleted: " + failure.describe());
-    if (platform::Status removed = platform::FileSystem::removeFile(*path); !removed) {
-        platform::trace("error: " + removed.error().describe());
-    }
-    return false;
+    return PackCheck::probeOrDelete(*path, PackCheck::Contents::Series, false, "pack").ok();
 }
 
 platform::Result<std::vector<Value>> PackFolder::getTestsListToDL() {

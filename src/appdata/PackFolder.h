@@ -47,9 +47,11 @@ class PackFolder {
     // whether the series pack is there and passes the probe (true for a null id). False when
     // packs are in use and the folder is not ready or cannot be listed.
     static bool checkDbSerie(const platform::Value& pId = platform::Value::null());
-    // The pack probe: opens "s<id>.db" read-only and reads its xml rows. A file that SQLite finds
-    // not to be a database, corrupt, or without the table `serie` or its columns is deleted;
-    // any other failure (busy, input/output, memory) answers false and keeps the file.
+    // The pack probe (PackCheck): opens "s<id>.db" read-only, checks its schema, and reads,
+    // decodes and parses its series XML. A file that fails as damaged (not a database, corrupt,
+    // a schema with SQL of its own, no table `serie` or its columns, an over-long query or row,
+    // no or a broken series XML) is deleted; any other failure (busy, input/output, memory)
+    // answers false and keeps the file.
     static bool checkDbIntegrity(const platform::Value& pId);
     // The series ids whose pack is missing, in download order (numbered, oral, trap, refresher),
     // numbers as integers and trap ids as text. Errors: "not-ready", or the listing's error.

@@ -7,13 +7,13 @@
 #include "platform/core/TraceLog.h"
 #include "platform/data/Value.h"
 #include "platform/input/MouseEvent.h"
-#include "platform/sqlite/SqlConnection.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
 #include "platform/text/TextField.h"
 #include "src/appdata/AppData.h"
 #include "src/appdata/DownloadBytes.h"
 #include "src/appdata/DownloadErrorEvent.h"
+#include "src/appdata/PackCheck.h"
 #include "src/shell/AppUtils.h"
 
 #ifndef ROADCODE_CONTENT_HOST
@@ -70,30 +70,12 @@ std::vector<std::string> allPackIds() {
     return ids;
 }
 
-// A downloaded pack passes when it opens read-only as an SQLite database, its xml rows can be
-// read (none is fine) and the engine's quick check finds nothing wrong. A pack that fails is
+// A downloaded pack passes the pack probe with the engine's quick check; a pack that fails is
 // deleted, so that no damaged file is ever left under a pack's name.
-bool probePack(const std::string& path) {
-    platform::Error failure;
-    {
-        platform::Result<platform::SqlConnection> db = platform::SqlConnection::openReadOnly(path);
-        if (!db) {
-            failure = db.error();
-        } else if (platform::Result<platform::SqlRows> rows =
-                       db->query("SELECT filedata FROM serie WHERE filetype = ?", {"xml"});
-                   !rows) {
-            failure = rows.error();
-        } else if (platform::Status checked = db->quickCheck(); !checked) {
-            failure = checked.error();
-        } else {
-            return true;
-        }
-    }
-    trace("error: the downloaded pack " + path + " is not usable and is deleted: " + failure.describe());
-    if (platform::Status removed = platform::FileSystem::removeFile(path); !removed) {
-        trace("error: " + removed.error().describe());
-    }
-    return false;
+bool probePack(const std::string& path, const std::string& id) {
+    const PackCheck::Contents contents =
+        id == PopLoad::kCoursId ? PackCheck::Contents::Lessons : PackCheck::Contents::Series;
+    return PackCheck::probeOrDelete(path, contents, true, "the downloaded pack").ok();
 }
 
 std::string percentText(uint64_t done, uint64_t total) {
@@ -377,7 +359,7 @@ void PopLoad::onDlProgress(platform::Event&) {
 
 void PopLoad::onDlComplete(platform::Event&) {
     auto keep = pin();
-    if (!probePack(fileDest)) {
+    if (!probePack(fileDest, _currentIdLoad)) {
         failurePath();
         return;
     }

@@ -85,6 +85,7 @@ void ProfileRegistry::load() {
     State& s = state();
     s.loaded = true;
     AppData::mediaDB = true;
+    RecordFiles::removeStaleTemps();
     platform::Result<Value> read = RecordFiles::read(kRegistryPath);
     if (read && isRegistry(*read)) {
         s.registry = std::move(*read);

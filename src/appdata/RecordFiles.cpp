@@ -18,6 +18,45 @@ platform::AtomicFile::Durability gDurability = platform::AtomicFile::Durability:
 
 }  // namespace
 
+namespace {
+
+// Cleans one folder and, down to `depth` more levels, the folders in it.
+int removeStaleTempsBelow(const std::string& folder, int depth) {
+    platform::Result<int> removed = platform::AtomicFile::removeStaleTemps(folder);
+    if (!removed) {
+        if (removed.error().code != "not-found") {
+            platform::trace("error: record folder " + folder + ": " + removed.error().describe());
+        }
+        return 0;
+    }
+    int count = *removed;
+    if (depth > 0) {
+        for (const std::string& name : platform::FileSystem::list(folder).valueOr({})) {
+            const std::string child = platform::Path::join(folder, name);
+            if (!name.empty() && name.front() != '.' && platform::FileSystem::isDirectory(child)) {
+                count += removeStaleTempsBelow(child, depth - 1);
+            }
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+int RecordFiles::removeStaleTemps() {
+    platform::Result<std::string> folder = resolve("u");
+    if (!folder) {
+        return 0;
+    }
+    // u, u/<id>, u/<id>/histoqcm.
+    const int removed = removeStaleTempsBelow(*folder, 2);
+    if (removed > 0) {
+        platform::trace("records: " + std::to_string(removed) +
+                        " temporary files of interrupted writes removed");
+    }
+    return removed;
+}
+
 platform::Result<std::string> RecordFiles::resolve(std::string_view relativePath) {
     std::string path = platform::storageRoots().applicationStorage();
     if (path.empty()) {

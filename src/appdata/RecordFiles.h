@@ -36,6 +36,11 @@ class RecordFiles {
     // Returns the relative path it was kept under.
     static platform::Result<std::string> keepAside(std::string_view relativePath);
 
+    // Removes what interrupted writes left in the record folders ("u", each profile's folder and
+    // its "histoqcm"): only the atomic writer's temporary files, never a record. Run at
+    // start-up, before the first record is read. Returns how many were removed.
+    static int removeStaleTemps();
+
     // Writes are flushed to disk by default; benchmarks measure them without the flush.
     static void setDurability(platform::AtomicFile::Durability durability);
     static platform::AtomicFile::Durability durability();

@@ -1,6 +1,7 @@
 #include "src/appdata/SeriePack.h"
 
 #include "platform/data/Amf3Reader.h"
+#include "src/appdata/PackCheck.h"
 
 namespace appdata {
 
@@ -13,15 +14,19 @@ platform::Error badRow(const std::string& what) {
 }  // namespace
 
 platform::Result<SeriePack> SeriePack::open(const std::string& path) {
-    platform::Result<platform::SqlConnection> db = platform::SqlConnection::openReadOnly(path);
+    platform::Result<platform::SqlConnection> db = PackCheck::open(path);
     if (!db) {
         return db.error();
     }
     return SeriePack(std::move(*db));
 }
 
+platform::Result<platform::SqlRows> SeriePack::xmlRows() {
+    return _db.query(kXmlRowsSql, {"xml"});
+}
+
 platform::Result<std::string> SeriePack::serieXml() {
-    platform::Result<platform::SqlRows> rows = _db.query(kXmlRowsSql, {"xml"});
+    platform::Result<platform::SqlRows> rows = xmlRows();
     if (!rows) {
         return rows.error();
     }
@@ -29,8 +34,12 @@ platform::Result<std::string> SeriePack::serieXml() {
         return platform::Error{"no-xml-row", "the pack holds no series XML"};
     }
     const std::string_view blob = rows->rows[0][0].view();
-    platform::Amf3Reader reader(
+    return serieXmlOf(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(blob.data()), blob.size()));
+}
+
+platform::Result<std::string> SeriePack::serieXmlOf(std::span<const std::uint8_t> blob) {
+    platform::Amf3Reader reader(blob);
     platform::Result<platform::Value> value = reader.read();
     if (!value) {
         return platform::Error{"bad-xml-row", "the series XML row: " + value.error().describe()};

@@ -35,8 +35,14 @@ class SeriePack {
         "WHERE filename = ?1 OR filename = ?2 OR filename = ?3";
     static constexpr std::string_view kLessonMediumSql = "SELECT filedata FROM serie WHERE filename = ?";
 
-    // Opens the pack read-only; the SQLite error otherwise ("not-a-database", "cant-open", ...).
+    // Opens the pack read-only under the pack limits and checks its schema (PackCheck); the
+    // error otherwise ("bad-pack", "not-a-database", "cant-open", ...).
     static platform::Result<SeriePack> open(const std::string& path);
+
+    // Read 1 as it stands: every xml row.
+    platform::Result<platform::SqlRows> xmlRows();
+    // The engine's quick check of the whole file.
+    platform::Status quickCheck() { return _db.quickCheck(); }
 
     // The series XML of the first xml row. Errors: "no-xml-row", "bad-xml-row", or SQLite's.
     platform::Result<std::string> serieXml();
@@ -47,6 +53,8 @@ class SeriePack {
     // The stored bytes of a lesson medium keyed "page<id>\<file name>". Errors: "not-found".
     platform::Result<platform::Bytes> lessonMedium(std::string_view key);
 
+    // The series XML an xml row's blob holds. Errors: "bad-xml-row".
+    static platform::Result<std::string> serieXmlOf(std::span<const std::uint8_t> blob);
     // The file a series row stores, decoded by its `filetype`. Errors: "bad-row".
     static platform::Result<platform::Bytes> mediaOf(const Row& row);
     // The bytes of the AMF3 byte array at the start of a blob.

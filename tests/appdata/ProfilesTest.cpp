@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/testing/EventRecorder.h"
 #include "tests/appdata/ProfileStorage.h"
@@ -322,6 +326,57 @@ TEST_F(ProfilesTest, AFailedWriteLeavesThePreviousRecordWhole) {
         EXPECT_EQ(record("u/1/pref").get("testMode").asString(), "exam");
         EXPECT_EQ(filesIn("u/1"), (std::vector<std::string>{"perso", "pref", "stats"}));
     }
+}
+
+// A write killed between its temporary file and the rename leaves that file beside the record;
+// the next start removes such leftovers and nothing else.
+TEST_F(ProfilesTest, StartUpRemovesWhatInterruptedWritesLeft) {
+    startUp();
+    writeRecord("u/1/histoqcm/1700000000000", Value::object());
+    // Writers that die just before their rename, as a kill would stop them.
+    for (const char* relative : {"u/udata", "u/1/stats", "u/1/histoqcm/1700000000000"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::AtomicFile::setFaultHook([](platform::AtomicFile::Step step) {
+                if (step == platform::AtomicFile::Step::Rename) {
+                    ::_exit(0);
+                }
+                return 0;
+            });
+            (void)platform::AtomicFile::replaceText(storagePath(relative), "half");
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::vector<std::string> leftovers = filesIn("u/1");
+    ASSERT_EQ(std::count_if(leftovers.begin(), leftovers.end(),
+                            [](const std::string& name) { return name.rfind(".stats.tmp-", 0) == 0; }),
+              1);
+    // Names that only look alike, and this process's own temporary files, stay.
+    const std::string own = ".perso.tmp-" + std::to_string(::getpid()) + "-77";
+    const std::vector<std::string> kept = {"perso.tmp-12-3", ".perso.tmp-12-x", ".tmp-12-3",
+                                           "perso.damaged-17", own};
+    for (const std::string& name : kept) {
+        writeBytes("u/1/" + name, {0x01});
+    }
+    const Value stats = record("u/1/stats");
+    restart();
+    EXPECT_EQ(filesIn("u"), (std::vector<std::string>{"1", "udata"}));
+    std::vector<std::string> expected = kept;
+    for (const char* name : {"histoqcm", "perso", "pref", "stats"}) {
+        expected.push_back(name);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> left = filesIn("u/1");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(filesIn("u/1/histoqcm"), (std::vector<std::string>{"1700000000000"}));
+    EXPECT_TRUE(record("u/1/stats").strictEquals(stats));
+    EXPECT_TRUE(record("u/1/histoqcm/1700000000000").isObject());
+    EXPECT_EQ(listedIds(), (std::vector<int>{1}));
 }
 
 }  // namespace

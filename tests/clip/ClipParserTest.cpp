@@ -211,6 +211,21 @@ TEST(ClipParser, ViewBoxFitsTheContentIntoTheStage) {
     EXPECT_EQ(doc->root.children[0].transform, (Affine{2, 0, 0, 2, 30, 0}));
 }
 
+TEST(ClipParser, ViewBoxFitAlsoLeadsTheTimelineKeys) {
+    auto doc =
+        parseOk(R"SVG(<svg xmlns="http://www.w3.org/2000/svg" xmlns:rc="urn:roadcode:clip:1" width="200" )SVG"
+                R"SVG(height="100" viewBox="0 0 100 50" rc:frameCount="3"><rect width="1" height="1">)SVG"
+                R"SVG(<rc:key frame="2" transform="translate(5,0)"/><rc:key frame="3" opacity="0.5"/>)SVG"
+                R"SVG(</rect></svg>)SVG");
+    ASSERT_TRUE(doc);
+    const Node& rect = doc->root.children[0];
+    EXPECT_EQ(rect.transform, Affine::scale(2, 2));
+    ASSERT_EQ(rect.keys.size(), 2u);
+    // The key moves the rectangle 5 view units, 10 stage pixels, and keeps the scale.
+    EXPECT_EQ(rect.keys[0].transform, (Affine{2, 0, 0, 2, 10, 0}));
+    EXPECT_FALSE(rect.keys[1].transform);
+}
+
 struct BadCase {
     const char* file;
     const char* code;

@@ -66,6 +66,28 @@ TEST(RenderedClip, ExampleFrameOneLooksAsAStandardRendererDrawsIt) {
         Snapshot::compare(*other, std::string(ROADCODE_TEST_DATA) + "/example-browser.png", options).ok);
 }
 
+// A polygon, a square-cornered rect and a path ending in Z are closed outlines: their first
+// corner is joined like the others (a miter here), as a standard SVG renderer draws it
+// (rsvg-convert -z 2), never left as two butt ends with a notch between them.
+TEST(RenderedClip, ClosedOutlinesAreJoinedAtTheirFirstCorner) {
+    auto root = rootOf(readData("closed-outlines.svg"));
+    ASSERT_TRUE(root);
+    auto picture = Renderer::renderObject(*root, 240, 120, Matrix::scaling(2, 2));
+    ASSERT_TRUE(picture);
+    // Inside the miter over the triangle's apex and in the square's first corner.
+    EXPECT_EQ(picture->getPixel32(60, 9) & 0xFFFFFF, 0xD0021Bu);
+    EXPECT_EQ(picture->getPixel32(131, 19) & 0xFFFFFF, 0x1B4F72u);
+    SnapshotResult own =
+        Snapshot::compare(*picture, std::string(ROADCODE_TEST_DATA) + "/closed-outlines.png");
+    EXPECT_TRUE(own.ok) << own.message;
+    SnapshotOptions options;
+    options.tolerance = 40;
+    options.maxDifferentPixels = 40;
+    SnapshotResult browser = Snapshot::compare(
+        *picture, std::string(ROADCODE_TEST_DATA) + "/closed-outlines-browser.png", options);
+    EXPECT_TRUE(browser.ok) << browser.message;
+}
+
 TEST(RenderedClip, TextElementsBecomeFieldsOnTheirBaseline) {
     auto root = rootOf(
         R"SVG(<svg xmlns="http://www.w3.org/2000/svg" xmlns:rc="urn:roadcode:clip:1" width="200" height="100">

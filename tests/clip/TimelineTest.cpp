@@ -6,6 +6,7 @@
 #include "platform/clip/ClipParser.h"
 #include "platform/clip/Library.h"
 #include "platform/clip/MovieClip.h"
+#include "platform/clip/TimelineDriver.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/testing/EventRecorder.h"
@@ -253,6 +254,72 @@ TEST_F(TimelineTest, StopAllStopsNestedTimelines) {
     headless.advanceFrames(3);
     EXPECT_EQ(face->currentFrame(), 1);
     EXPECT_EQ(emoticon->currentFrame(), 2);
+}
+
+TEST_F(TimelineTest, AStoppedClipRestsUntilPlayedAgainWhereverItWentMeanwhile) {
+    auto button = onStage("btThree");  // stops on frame 1 at creation
+    headless.advanceFrames(3);
+    button->play();
+    headless.advanceFrames(1);
+    EXPECT_EQ(button->currentFrame(), 2) << "played on the stage: the next tick moves it";
+
+    headless.stage().removeChild(button);
+    button->play();
+    headless.advanceFrames(2);
+    EXPECT_EQ(button->currentFrame(), 2) << "played off the stage: nothing moves";
+    headless.stage().addChild(button);
+    headless.advanceFrames(1);
+    EXPECT_EQ(button->currentFrame(), 3) << "back on the stage, still playing";
+
+    // Stopped and played again between two ticks: it never misses a tick.
+    button->gotoAndStop(1);
+    button->play();
+    headless.advanceFrames(1);
+    EXPECT_EQ(button->currentFrame(), 2);
+}
+
+TEST_F(TimelineTest, ParentsAdvanceBeforeTheirChildrenAndSiblingsInTreeOrder) {
+    auto holder = std::make_shared<Sprite>();
+    auto first = make("Symbole12_27");
+    auto second = make("Symbole12_27");
+    auto inner = make("Symbole12_27");
+    first->addChild(inner);
+    holder->addChild(first);
+    holder->addChild(second);
+    std::vector<std::string> order;
+    for (auto [clip, name] : {std::pair{second, "second"}, {inner, "inner"}, {first, "first"}}) {
+        clip->setFrameAction(2, [&order, name] { order.push_back(name); });
+    }
+    headless.stage().addChild(holder);
+    headless.advanceFrames(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "inner", "second"}));
+
+    // Put back on the stage, the parent comes before its child again.
+    order.clear();
+    headless.stage().addChild(inner);
+    first->gotoAndPlay(1);
+    inner->gotoAndPlay(1);
+    headless.stage().addChild(holder);
+    first->addChild(inner);
+    headless.advanceFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "inner"}));
+}
+
+TEST_F(TimelineTest, OnlyTheClipsThatMoveStayInTheTick) {
+    std::vector<MovieClipPtr> clips;
+    for (int i = 0; i < 40; ++i) {
+        clips.push_back(onStage(i % 4 == 0 ? "Symbole12_27" : "btThree"));
+    }
+    headless.advanceFrames(1);  // the new clips show their frame 1
+    EXPECT_EQ(TimelineDriver::enrolled(), 10u);
+    clips[0]->stop();
+    clips[1]->play();  // to frame 2, whose action stops it again
+    EXPECT_EQ(TimelineDriver::enrolled(), 11u);
+    headless.advanceFrames(1);
+    EXPECT_EQ(clips[1]->currentFrame(), 2);
+    EXPECT_EQ(TimelineDriver::enrolled(), 9u);
+    headless.stage().removeChildren();
+    EXPECT_EQ(TimelineDriver::enrolled(), 0u);
 }
 
 }  // namespace

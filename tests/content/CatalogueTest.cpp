@@ -64,6 +64,7 @@ TEST(CatalogueTest, TheCompiledCatalogueHoldsEveryQuestionOnceAsItsPackHasIt) {
     const auto questions = packQuestions();
     std::set<std::string> catalogued;
     std::set<std::string> contents;
+    int heldBeyondSeries = 0;
     for (std::size_t part = 0; part < roots.size(); ++part) {
         for (const platform::XmlElement& diapo : roots[part].children("diapo")) {
             const std::string id = diapo.attribute("diapoid");
@@ -74,14 +75,27 @@ TEST(CatalogueTest, TheCompiledCatalogueHoldsEveryQuestionOnceAsItsPackHasIt) {
             // A question's content is catalogued once, so a drawn test never shows it twice.
             EXPECT_TRUE(contents.insert(wording(diapo)).second) << "the same question is catalogued twice";
             const std::string content = content::questionContent(diapo);
-            // The pack it names plays it, exactly as catalogued: same texts, letters and media.
+            // The pack it names plays it exactly as catalogued (same texts, letters and media),
+            // or, for the first packs, holds its media beyond its series.
             auto pack = questions.find(refdb);
             ASSERT_NE(pack, questions.end()) << "no such pack";
             auto entry = pack->second.find(id);
-            ASSERT_NE(entry, pack->second.end()) << "the pack does not play it";
-            EXPECT_EQ(entry->second, content);
+            if (entry != pack->second.end()) {
+                EXPECT_EQ(entry->second, content);
+                continue;
+            }
+            ++heldBeyondSeries;
+            std::optional<LoadedPack> loaded = content::loadPack(refdb);
+            ASSERT_TRUE(loaded);
+            const Diapo held = Diapo::fromElement(diapo);
+            const std::string voice = Diapo::packFileName(held.qSound);
+            auto rows = loaded->pack.questionRows(Diapo::packFileName(held.questionMedia()),
+                                                  Diapo::packFileName(held.rAnim), voice);
+            ASSERT_TRUE(rows.ok()) << rows.error().describe();
+            EXPECT_EQ(rows->size(), voice.empty() ? 2u : 3u);
         }
     }
+    EXPECT_GT(heldBeyondSeries, 0);
     // And every question of the packs is catalogued.
     for (const auto& [pack, ids] : questions) {
         for (const auto& [id, ignored] : ids) {
@@ -164,6 +178,24 @@ TEST_F(GeneratedTestFixture, AMockExamFromTheFirstFivePacksHasFortyDistinctQuest
         const std::vector<std::string> ids = readDrawn(*exam);
         EXPECT_EQ(ids.size(), 40u);
         EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 40u);
+    }
+}
+
+// With the fewest packs the application accepts, a thematic test on any one theme can be drawn.
+TEST_F(GeneratedTestFixture, FromTheFirstFivePacksEachThemeAloneGivesAThematicTest) {
+    addPacks({"1", "2", "3", "4", "5"});
+    AppData::modeSerie = "thema";
+    ASSERT_TRUE(appdata::PackFolder::checkDbSerie(1));
+    for (const std::string& code : content::themeCodes()) {
+        AppData::tabThemeIdSelected = {code};
+        for (std::uint64_t seed = 0; seed < 30; ++seed) {
+            SCOPED_TRACE("theme " + code + ", seed " + std::to_string(seed));
+            platform::Random::seed(seed);
+            auto test = QuestionCatalogue::getSerieThema();
+            ASSERT_TRUE(test.ok()) << test.error().describe();
+            const std::vector<std::string> drawn = readDrawn(*test);
+            EXPECT_EQ(std::set<std::string>(drawn.begin(), drawn.end()).size(), 20u);
+        }
     }
 }
 

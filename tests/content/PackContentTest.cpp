@@ -149,6 +149,42 @@ TEST(PackContentTest, EveryQuestionFindsItsRowsInItsPack) {
     EXPECT_GT(voiced, total * 3 / 4);
 }
 
+// Ticking always the same letter must not pay: over the numbered series, the right letter of
+// the single-answer questions is A, B and C each at least a fifth of the time and no letter
+// more than two fifths; and a yes/no pair always reads OUI then NON.
+TEST(PackContentTest, TheRightLettersSpreadOverTheNumberedSeries) {
+    std::map<char, int> right;
+    int single = 0;
+    for (int n = 1; n <= 45; ++n) {
+        std::optional<LoadedPack> loaded = content::loadPack(std::to_string(n));
+        ASSERT_TRUE(loaded);
+        for (const Diapo& diapo : loaded->serie.diapos()) {
+            const std::vector<Diapo::Answer> answers = diapo.answers();
+            bool yesNo = false;
+            for (const Diapo::Answer& answer : answers) {
+                yesNo = yesNo || answer.kind == Diapo::AnswerKind::YesNo;
+            }
+            for (std::size_t i = 0; i + 1 < answers.size(); ++i) {
+                EXPECT_FALSE(answers[i].text == "NON" && answers[i + 1].text == "OUI" &&
+                             answers[i].line == answers[i + 1].line)
+                    << diapo.diapoid;
+            }
+            if (!yesNo && diapo.brps.size() == 1 && answers.back().line == answers.front().line) {
+                ++right[diapo.brps[0]];
+                ++single;
+            }
+        }
+    }
+    ASSERT_GT(single, 0);
+    for (char letter : std::string("ABCD")) {
+        SCOPED_TRACE(std::string("letter ") + letter);
+        EXPECT_LE(right[letter] * 100, single * 40);
+        if (letter != 'D') {
+            EXPECT_GE(right[letter] * 100, single * 20);
+        }
+    }
+}
+
 // The bytes of one media file of a pack, as the question media loader gets them.
 struct MediaFile {
     std::string name;

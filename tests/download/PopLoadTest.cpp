@@ -31,7 +31,9 @@ using platform::TextField;
 using tools::ContentServer;
 
 const std::string kAssets = std::string(ROADCODE_SOURCE_DIR) + "/assets";
-const std::string kSerieXml = R"(<serie id="12" titre="Série 12"><diapo id="1"/></serie>)";
+const std::string kSerieXml =
+    R"(<morvanixml><info themes="L"/><diapo nodiapo="1" diapoid="l-1" themecode="L" brps="A">)"
+    R"(<q txt="Je passe" A="OUI" B="NON" C="" D=""/></diapo></morvanixml>)";
 
 std::vector<uint8_t> amf3Text(const std::string& text) {
     return platform::Amf3Writer::encode(platform::Value(text)).valueOr({});

@@ -206,6 +206,43 @@ TEST_F(HttpStreamTest, AStalledRequestHoldsUpNoOther) {
     EXPECT_EQ(stalledRec.body.size(), 10u);
 }
 
+// A server that stops sending fails the transfer once a window of the low-speed limit has seen
+// too little; a slow but steady one within the limit completes.
+TEST_F(HttpStreamTest, TheLowSpeedLimitEndsAStalledTransfer) {
+    ASSERT_TRUE(server->makeFile("slow.db", 5000).ok());
+    ASSERT_TRUE(server
+                    ->setFaults(R"({"/s1.db": {"mode": "stall", "after": 1000},
+                                      "/slow.db": {"mode": "slow", "rate": 4000}})")
+                    .ok());
+    struct Case {
+        const char* path;
+        Events events;
+        size_t bodyBytes;
+    };
+    const Case cases[] = {
+        {"/s1.db", {"open", "status:200", "progress", "ioError:stalled"}, 1000},
+        {"/slow.db", {"open", "status:200", "progress", "complete"}, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpStream stream(loop);
+        StreamRecorder rec(stream);
+        HttpRequest request = get(c.path);
+        request.lowSpeedBytes = 500;
+        request.lowSpeedSeconds = 1;
+        ASSERT_TRUE(stream.load(request).ok());
+        ASSERT_TRUE(rec.waitForEnd(loop));
+        EXPECT_EQ(rec.events, c.events) << rec.errorText;
+        EXPECT_EQ(rec.body.size(), c.bodyBytes);
+        if (c.events.back() != "complete") {
+            EXPECT_NE(rec.errorText.find("stalled: fewer than 500 bytes a second arrived over 1 s"),
+                      std::string::npos)
+                << rec.errorText;
+            EXPECT_FALSE(stream.connected());
+        }
+    }
+}
+
 TEST_F(HttpStreamTest, UnreadDataPausesTheTransferUntilRead) {
     const size_t big = HttpStream::kPauseAboveBytes * 3;
     ASSERT_TRUE(server->makeFile("big.db", big).ok());

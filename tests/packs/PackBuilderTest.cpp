@@ -134,11 +134,20 @@ TEST_F(PackBuilderTest, WhatCannotBePackedIsRefused) {
          [](const std::string& f) { replaceInSerie(f, "nodiapo=\"2\"", "nodiapo=\"3\""); }, "bad-serie"},
         {"markup that is not XML", [](const std::string& f) { replaceInSerie(f, "</morvanixml>", ""); },
          "bad-serie"},
-        {"one file named as a video and a picture",
+        {"a correction animation named without \"ar\"",
          [](const std::string& f) {
-             replaceInSerie(f, "s12/r2ar.mp4", "s12/q1.png");
-             replaceInSerie(f, "q_sound=\"\"", "q_sound=\"s12/q1.png\"");
+             std::filesystem::rename(f + "/r1ar.png", f + "/r1.png");
+             replaceInSerie(f, "s12/r1ar.png", "s12/r1.png");
          },
+         "bad-serie"},
+        {"a question picture named with \"ar\"",
+         [](const std::string& f) {
+             std::filesystem::rename(f + "/q1.png", f + "/qar1.png");
+             replaceInSerie(f, "s12/q1.png", "s12/qar1.png");
+         },
+         "bad-serie"},
+        {"one file named as a video and a sound",
+         [](const std::string& f) { replaceInSerie(f, "q_sound=\"\"", "q_sound=\"s12/q2.mp4\""); },
          "bad-serie"},
     };
     usePackFolder();

@@ -141,7 +141,7 @@ TEST_F(PackFolderTest, PresenceCheckOfOneSeriesPack) {
         {"a trap pack", Pack::Built, "sp4.db", "p4", true, true},
         {"a text file", Pack::Text, "s5.db", 5, false, false},
         {"an empty file", Pack::Empty, "s5.db", 5, false, false},
-        {"the table without an xml row", Pack::NoXmlRow, "s5.db", 5, true, true},
+        {"the table without an xml row", Pack::NoXmlRow, "s5.db", 5, false, false},
         {"another table", Pack::OtherTable, "s5.db", 5, false, false},
         {"a missing column", Pack::NoFiletypeColumn, "s5.db", 5, false, false},
         {"a folder of the pack's name", Pack::Folder, "s5.db", 5, false, true},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "PackFixture.h"
 #include "platform/sqlite/SqlConnection.h"
 #include "platform/sqlite/SqlError.h"
@@ -164,6 +166,49 @@ TEST_F(SqlConnectionTest, QuickCheckFindsADamagedFile) {
     ASSERT_FALSE(check.ok());
     EXPECT_EQ(check.error().code, "corrupt");
     EXPECT_EQ(SqlError::engineCode(check.error()) & 0xFF, 11);
+}
+
+// What a file's own SQL costs is bounded: a statement past its deadline stops with "timeout",
+// a value past the length limit and rows past the result limit with "too-big", and views and
+// triggers in the schema do not run.
+TEST_F(SqlConnectionTest, LimitsHoldWhateverTheFileHolds) {
+    ASSERT_TRUE(makePack(tmp / "s4.db", {{"a", "swf", Bytes(1000, 1)}, {"b", "swf", Bytes(1000, 2)}}));
+    {
+        auto db = SqlConnection::openReadWrite(tmp / "s4.db");
+        ASSERT_TRUE(db.ok());
+        ASSERT_TRUE(db->execute("CREATE VIEW endless AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                                "SELECT x + 1 FROM c) SELECT x FROM c")
+                        .ok());
+    }
+    SqlLimits limits;
+    limits.statementTime = std::chrono::milliseconds(100);
+    limits.maxValueBytes = 10000;
+    limits.maxResultBytes = 1500;
+    auto db = SqlConnection::openReadOnly(tmp / "s4.db", limits);
+    ASSERT_TRUE(db.ok()) << db.error().describe();
+    struct Case {
+        const char* sql;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c", "timeout"},
+        {"SELECT zeroblob(20000)", "too-big"},
+        {"SELECT filedata FROM serie", "too-big"},
+        // Views do not run at all (the engine names what the view reads as missing).
+        {"SELECT count(*) FROM endless", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        auto rows = db->query(c.sql);
+        ASSERT_FALSE(rows.ok());
+        if (c.code) {
+            EXPECT_EQ(rows.error().code, c.code) << rows.error().message;
+        }
+    }
+    // The deadline is per statement: the connection goes on serving.
+    auto rows = db->query("SELECT filedata FROM serie WHERE filename = 'a'");
+    ASSERT_TRUE(rows.ok()) << rows.error().describe();
+    EXPECT_EQ(rows->rows[0][0].view().size(), 1000u);
 }
 
 }  // namespace

@@ -22,7 +22,10 @@ MEDIA_ERRORS = (MediaError, PackError)
 
 
 def command_check(args):
+    from contentbuild import placement
+
     questions = source.load_bank(args.content)
+    print(placement.report(questions, "content"))
     print(f"content: {len(questions)} questions, no fault found")
 
 

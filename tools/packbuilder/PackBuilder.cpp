@@ -66,6 +66,25 @@ Status checkThemeCodes(const std::string& codes, const std::string& where) {
     }
 }
 
+// The application tells a correction's animation from the question's by its name alone: the
+// correction's holds "ar", the question's does not. Videos are told apart by their role.
+Status checkCorrectionNaming(const qcmdata::Diapo& diapo, const std::string& where) {
+    const std::string question = qcmdata::Diapo::packFileName(diapo.questionMedia());
+    const std::string correction = qcmdata::Diapo::packFileName(diapo.rAnim);
+    auto isAnimation = [](const std::string& name) {
+        return !name.empty() && !qcmdata::Diapo::isVideoName(name);
+    };
+    if (isAnimation(question) && question.find("ar") != std::string::npos) {
+        return Status::failure(
+            "bad-serie", where + ": the question's " + question + " holds \"ar\", which names a correction");
+    }
+    if (isAnimation(correction) && correction.find("ar") == std::string::npos) {
+        return Status::failure("bad-serie", where + ": the correction's " + correction +
+                                                " does not hold \"ar\", which names a correction");
+    }
+    return Status::success();
+}
+
 Result<platform::Bytes> rowData(const Entry& entry, const platform::Bytes& file) {
     if (entry.kind == "mp3") {
         return file;
@@ -211,6 +230,9 @@ Result<PackBuilder::Report> PackBuilder::buildSerie(const std::string& folder, c
         if (!diapo.refdb.empty() && (!appdata::PackFolder::isKnownPackId(diapo.refdb) ||
                                      (!packId.empty() && diapo.refdb != packId))) {
             return refused("bad-serie", where + ": refdb \"" + diapo.refdb + "\" does not name this pack");
+        }
+        if (Status told = checkCorrectionNaming(diapo, where); !told) {
+            return told.error();
         }
         const std::pair<const std::string*, bool> media[] = {
             {&diapo.qImage, false}, {&diapo.qAnim, false}, {&diapo.rAnim, false}, {&diapo.qSound, true}};

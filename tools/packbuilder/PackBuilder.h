@@ -24,7 +24,8 @@ namespace tools {
 //
 // What is packed is checked first, and nothing is written when a check fails: the series XML
 // must read as a series, name only theme codes the engine knows and, in `refdb`, this pack;
-// every media file it names must be there; every name must be a plain file name; files stay
+// every media file it names must be there; a correction animation's name must hold "ar" and a
+// question animation's must not; every name must be a plain file name; files stay
 // within the size limits. The pack is written beside its destination and moved into place
 // once complete.
 class PackBuilder {

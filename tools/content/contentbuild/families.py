@@ -1,32 +1,14 @@
 """Families of questions generated from tables of facts (content/facts/*.toml).
 
 A facts file names its family and lists rows; each family turns a row into one or more
-questions in the same form as the written ones, which then go through the same checks. The
-order of the answers is fixed by the question's id, so a build always gives the same letters.
+questions in the same form as the written ones, which then go through the same checks and the
+same placing of the answers.
 """
-
-import hashlib
-
-from . import rules
-
-
-def stable_order(question_id, count):
-    """A permutation of range(count) that depends on the id only."""
-    digest = hashlib.sha256(question_id.encode()).digest()
-    order = list(range(count))
-    for i in range(count - 1, 0, -1):
-        j = digest[i] % (i + 1)
-        order[i], order[j] = order[j], order[i]
-    return order
 
 
 def choice_question(question_id, right, wrong, extra):
-    """A question with one right answer among plain answers, in a stable order."""
-    answers = [right] + list(wrong)
-    order = stable_order(question_id, len(answers))
-    shuffled = [answers[i] for i in order]
-    letter = rules.LETTERS[shuffled.index(right)]
-    table = {"id": question_id, "answers": shuffled, "right": letter}
+    """A question with one right answer among plain answers; the build places them."""
+    table = {"id": question_id, "answers": [right] + list(wrong), "right": right}
     table.update(extra)
     return table
 

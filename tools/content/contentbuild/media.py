@@ -48,7 +48,7 @@ def code_version():
     """The drawing code: any change to it draws every scene again."""
     here = os.path.dirname(os.path.abspath(__file__))
     files = sorted([os.path.join(here, "svg.py")] + glob.glob(os.path.join(here, "scenes", "*.py")))
-    return digest(*[open(path, "rb").read() for path in files])
+    return digest(*[open(path, "rb").read() for path in files], scenes.measure.fonts_digest())
 
 
 def tool_version(command):
@@ -75,7 +75,8 @@ class Maker:
     def key(self, name, recipe):
         kind = recipe["type"]
         if kind == "picture":
-            return digest("picture", open(self.picture_path(recipe), "rb").read())
+            return digest("picture", open(self.picture_path(recipe), "rb").read(), recipe.get("key") or "",
+                          self.code if recipe.get("key") else "")
         if kind == "mp3":
             return digest("mp3", recipe["text"], VOICE, MP3, self.espeak_version, self.ffmpeg_version)
         material = json.dumps({k: v for k, v in recipe.items()}, sort_keys=True, ensure_ascii=False)
@@ -95,7 +96,7 @@ class Maker:
         partial = f"{target}.{os.getpid()}.{threading.get_ident()}.part"
         with tempfile.TemporaryDirectory(prefix="content-") as work:
             if kind == "picture":
-                shutil.copyfile(self.picture_path(recipe), partial)
+                self.picture(recipe, partial, name)
             elif kind == "svg":
                 with open(partial, "w", encoding="utf-8") as handle:
                     handle.write(self.document(recipe))
@@ -127,6 +128,22 @@ class Maker:
                 if frames.returncode != 0:
                     raise MediaError(f"{name}: clipframes failed: {error[-400:]}")
         os.replace(partial, target)
+
+    def picture(self, recipe, target, name):
+        """A hand-drawn picture as it is; for a correction, with the key of the answer drawn over it."""
+        if not recipe.get("key"):
+            shutil.copyfile(self.picture_path(recipe), target)
+            return
+        with open(self.picture_path(recipe), encoding="utf-8") as handle:
+            document = handle.read()
+        end = document.rfind("</svg>")
+        if end < 0:
+            raise MediaError(f"{name}: {recipe['file']} is not a clip document")
+        badge = []
+        scenes.caption(recipe["key"]).write(badge)
+        with open(target, "w", encoding="utf-8") as handle:
+            handle.write(document[:end] + "".join(badge) + "\n" + document[end:])
+        self.frame_info(target, name)
 
     def frame_info(self, doc, name):
         result = subprocess.run([self.args.clipframes, "--info", doc], capture_output=True, text=True)

@@ -11,7 +11,10 @@ import concurrent.futures
 import hashlib
 import json
 import os
+import shutil
+import sqlite3
 import subprocess
+import tempfile
 
 from .media import place
 from .plan import write_if_changed
@@ -37,10 +40,11 @@ def builder_identity(path):
     return f"{stat.st_size}:{stat.st_mtime_ns}"
 
 
-def stage(out, pack, files):
-    folder = os.path.join(out, "stage", f"s{pack}")
+def stage(out, pack, files, held=False):
+    folder = os.path.join(out, "stage", f"s{pack}" + ("-held" if held else ""))
     os.makedirs(folder, exist_ok=True)
-    place(os.path.join(out, "plan", "series", f"s{pack}.xml"), os.path.join(folder, "serie.xml"))
+    series = f"s{pack}-held.xml" if held else f"s{pack}.xml"
+    place(os.path.join(out, "plan", "series", series), os.path.join(folder, "serie.xml"))
     wanted = set(files) | {"serie.xml"}
     for name in files:
         place(os.path.join(out, "media", name), os.path.join(folder, name))
@@ -62,10 +66,29 @@ def fingerprint(folder, files, builder, digests):
     return h.hexdigest()
 
 
-def build_one(packbuilder, folder, target):
+def build_one(packbuilder, folder, target, held_folder=None):
     result = subprocess.run([packbuilder, "serie", folder, target], capture_output=True, text=True)
     if result.returncode != 0:
         raise PackError(f"{os.path.basename(target)}: the pack builder refused it: {result.stderr.strip()}")
+    if held_folder is not None:
+        add_held(packbuilder, held_folder, target)
+
+
+def add_held(packbuilder, folder, target):
+    """Adds to a built pack the media rows of the questions it holds beyond its series: the
+    pack builder makes them into a pack of their own, whose rows but the series XML join."""
+    with tempfile.TemporaryDirectory(prefix="held-") as work:
+        # The builder checks the questions' pack against the file name.
+        held = os.path.join(work, os.path.basename(target))
+        result = subprocess.run([packbuilder, "serie", folder, held], capture_output=True, text=True)
+        if result.returncode != 0:
+            raise PackError(f"{os.path.basename(target)}: the pack builder refused its held questions: "
+                            f"{result.stderr.strip()}")
+        with sqlite3.connect(target) as pack:
+            pack.execute("ATTACH DATABASE ? AS held", (held,))
+            pack.execute("INSERT INTO serie SELECT * FROM held.serie WHERE filetype != 'xml' "
+                         "AND filename NOT IN (SELECT filename FROM main.serie)")
+        pack.close()
 
 
 def report_lines(packs_dir, packs):
@@ -130,6 +153,8 @@ def run(args):
     out = args.out
     with open(os.path.join(out, "plan", "packs.json"), encoding="utf-8") as handle:
         packs = json.load(handle)
+    with open(os.path.join(out, "plan", "held.json"), encoding="utf-8") as handle:
+        held = json.load(handle)
     packs_dir = os.path.join(out, "packs")
     os.makedirs(packs_dir, exist_ok=True)
     prints_path = os.path.join(packs_dir, "fingerprints.json")
@@ -142,16 +167,23 @@ def run(args):
     digests = {}
     todo = {}
     prints = {}
+    for name in os.listdir(os.path.join(out, "stage")) if os.path.isdir(os.path.join(out, "stage")) else []:
+        if name.endswith("-held") and name[1:-len("-held")] not in held:
+            shutil.rmtree(os.path.join(out, "stage", name))
     for pack, files in packs.items():
         folder = stage(out, pack, files)
         prints[pack] = fingerprint(folder, files, builder, digests)
+        held_folder = None
+        if pack in held:
+            held_folder = stage(out, pack, held[pack], held=True)
+            prints[pack] += "+" + fingerprint(held_folder, held[pack], builder, digests)
         target = os.path.join(packs_dir, f"s{pack}.db")
         if previous.get(pack) != prints[pack] or not os.path.exists(target):
-            todo[pack] = (folder, target)
+            todo[pack] = (folder, target, held_folder)
     faults = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futures = {pool.submit(build_one, args.packbuilder, folder, target): pack
-                   for pack, (folder, target) in todo.items()}
+        futures = {pool.submit(build_one, args.packbuilder, folder, target, held_folder): pack
+                   for pack, (folder, target, held_folder) in todo.items()}
         for future in concurrent.futures.as_completed(futures):
             try:
                 future.result()

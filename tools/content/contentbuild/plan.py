@@ -6,7 +6,9 @@ Outputs, under OUT/plan:
 - catalogue/<part>.xml: the catalogue parts; each question appears once, in the first pack
   that plays it (its home), so that a generated test never holds the same question twice;
 - media.json: every media file to make, by name, with what it is made from;
-- packs.json: the files of each pack;
+- packs.json: the files of each pack's series;
+- held.json and series/s<id>-held.xml: the questions some packs hold beyond their series
+  (the first numbered packs, see first_packs_extra), with their files;
 - summary.txt: questions per theme and kind, and how often they are played.
 Files are written only when their content changes, so that a build with nothing changed does
 nothing downstream.
@@ -16,11 +18,12 @@ import hashlib
 import json
 import os
 import random
+import re
 import tomllib
 import zlib
 from xml.sax.saxutils import quoteattr
 
-from . import rules, source, speech
+from . import placement, rules, source, speech
 
 CATALOGUE_PARTS = ("diapoXMLfree", "diapoXML6_25", "diapoXML26_45", "diapoXMLspeOrales",
                    "diapoXMLspeRecyclage", "diapoXMLspePieges")
@@ -168,6 +171,41 @@ def deal(questions, plan):
     return series, dealer.uses
 
 
+def first_packs_extra(questions, series, plan):
+    """Questions the first numbered packs hold beyond their series: {pack: [question, ...]}.
+
+    A thematic test draws 20 questions of one theme from the packs on the device, and the first
+    packs are the fewest the application downloads; their series follow the proportions of the
+    exam, which leaves fewer than 20 questions of the small themes. Each of those packs also
+    holds, with its media and in the catalogue, some base questions of the themes they lack
+    (those played least, then those played last), so that together they hold `per_theme` of
+    each theme."""
+    table = plan.get("first_packs")
+    if not table:
+        return {}
+    packs = [str(n) for n in range(plan["numbered"]["first"], plan["numbered"]["first"] + table["count"])]
+    held = {q["id"] for pack in packs for q in series[pack]}
+    extra = {pack: [] for pack in packs}
+    order = {}
+    for pack, chosen in series.items():
+        for q in chosen:
+            order.setdefault(q["id"], len(order))
+    turn = 0
+    for theme, pool in by_theme([q for q in questions if q["kind"] == "base"]).items():
+        have = sum(1 for q in pool if q["id"] in held)
+        missing = table["per_theme"] - have
+        free = [q for q in pool if q["id"] not in held]
+        if missing > len(free):
+            raise source.SourceError([f"content/series.toml: the first {table['count']} packs need "
+                                      f"{table['per_theme']} questions of theme {theme}, the bank has {have + len(free)}"])
+        # Questions no series plays first, then those the last series play.
+        free.sort(key=lambda q: -order.get(q["id"], len(order)))
+        for q in free[:max(0, missing)]:
+            extra[packs[turn % len(packs)]].append(q)
+            turn += 1
+    return extra
+
+
 # --- media -------------------------------------------------------------------------------------
 
 def seed_of(question_id):
@@ -190,10 +228,11 @@ def media_recipes(question):
     media = question["media"]
     seed = seed_of(question["id"])
     recipes = {}
-    correction = {"key": question.get("key")}
+    key = typography(question["key"]) if question.get("key") else None
+    correction = {"key": key}
     if "picture" in media:
         recipes[q_file] = {"type": "picture", "file": media["picture"]}
-        recipes[r_file] = {"type": "picture", "file": media["picture"]}
+        recipes[r_file] = {"type": "picture", "file": media["picture"], "key": key}
     else:
         scene = media["scene"]
         motion = question["motion"]
@@ -215,13 +254,22 @@ def media_recipes(question):
 
 # --- series XML ---------------------------------------------------------------------------------
 
+# A number and its unit, or the groups of digits of a large number, are never parted at the end
+# of a line.
+UNIT = re.compile(r"(?<=\d) (?=(?:km/h|km|m|cm|mm|h|min|s|€|%|g/l|mg/l|mg|g|kg|t|°C|ans|an|mois|jours|heures|"
+                  r"minutes|secondes|mètres|kilomètres|tonnes|points|point|places|roues|places)(?![\w/]))")
+THOUSANDS = re.compile(r"(?<=\d) (?=\d{3}(?!\d))")
+
+
 def typography(text):
-    """French spacing and apostrophes for the texts shown on screen."""
+    """French spacing and apostrophes for the texts shown on screen: a non-breaking space
+    before ? ! ; : and inside « », between a number and its unit and in 3 500."""
     text = text.replace("'", "\u2019")
-    for mark in ("?", "!", ";"):
+    for mark in ("?", "!", ";", ":"):
         text = text.replace(" " + mark, "\u00a0" + mark)
     text = text.replace("« ", "«\u00a0").replace(" »", "\u00a0»")
-    return text
+    text = THOUSANDS.sub("\u00a0", text)
+    return UNIT.sub("\u00a0", text)
 
 
 def diapo_element(question, pack, number=None, indent="  "):
@@ -298,32 +346,52 @@ def run(args):
     questions = source.load_bank(args.content)
     plan = load_series_plan(args.content)
     series, uses = deal(questions, plan)
+    extra = first_packs_extra(questions, series, plan)
     out = os.path.join(args.out, "plan")
     homes = {}
     catalogue = {part: [] for part in CATALOGUE_PARTS}
     for pack, chosen in series.items():
-        for q in chosen:
+        for q in chosen + extra.get(pack, []):
             if q["id"] not in homes:
                 homes[q["id"]] = pack
                 catalogue[part_of_pack(pack)].append((pack, q))
     changed = 0
     for pack, chosen in series.items():
         changed += write_if_changed(os.path.join(out, "series", f"s{pack}.xml"), series_xml(pack, chosen))
+    # The questions a pack holds beyond its series, as a series of their own that the pack
+    # builder takes: their media rows join the pack's.
+    for name in os.listdir(os.path.join(out, "series")) if os.path.isdir(os.path.join(out, "series")) else []:
+        if name.endswith("-held.xml") and name[1:-len("-held.xml")] not in extra:
+            os.remove(os.path.join(out, "series", name))
+    for pack, chosen in extra.items():
+        changed += write_if_changed(os.path.join(out, "series", f"s{pack}-held.xml"), series_xml(pack, chosen))
     for part, entries in catalogue.items():
         changed += write_if_changed(os.path.join(out, "catalogue", f"{part}.xml"), catalogue_xml(part, entries))
     media = {}
     packs = {}
+    held = {}
     for pack, chosen in series.items():
-        files = []
-        for q in chosen:
-            for name, recipe in media_recipes(q).items():
-                media[name] = recipe
-                files.append(name)
-        packs[pack] = files
+        for into, questions_of in ((packs, chosen), (held, extra.get(pack, []))):
+            files = []
+            for q in questions_of:
+                for name, recipe in media_recipes(q).items():
+                    media[name] = recipe
+                    files.append(name)
+            if files or into is packs:
+                into[pack] = files
     changed += write_if_changed(os.path.join(out, "media.json"), json.dumps(media, ensure_ascii=False, indent=1,
                                                                            sort_keys=True))
     changed += write_if_changed(os.path.join(out, "packs.json"), json.dumps(packs, indent=1, sort_keys=True))
+    changed += write_if_changed(os.path.join(out, "held.json"), json.dumps(held, indent=1, sort_keys=True))
     text = summary(questions, series, uses, homes)
+    numbered = [q for pack, chosen in series.items() if pack.isdigit() and int(pack) <= 45 for q in chosen]
+    if extra:
+        first = {q["id"]: q for pack in extra for q in series[pack] + extra[pack]}.values()
+        counts = ", ".join(f"{t} {sum(1 for q in first if q['theme'] == t)}" for t in rules.THEMES)
+        text += (f"First {len(extra)} packs: {sum(len(e) for e in extra.values())} questions held beyond their "
+                 f"series; by theme: {counts}\n")
+    text += placement.report(questions, "Bank") + "\n"
+    text += placement.report(numbered, "Numbered series slides") + "\n"
     changed += write_if_changed(os.path.join(out, "summary.txt"), text)
     # One file that changes whenever any file of the plan does, for the steps that follow.
     stamp = hashlib.sha256()

@@ -28,6 +28,7 @@ YES, NO = "OUI", "NON"
 ALTERNATIVE = "[OU]"
 
 ID_PATTERN = re.compile(r"^[A-Z]{1,2}[0-9]{3}$")
+LETTER_SET = re.compile(r"^[A-D]{1,4}$")
 
 # Longest texts the question views are laid out for.
 MAX_LEAD = 300

@@ -13,7 +13,7 @@ and the rule it breaks.
 import os
 import tomllib
 
-from . import rules
+from . import giveaway, placement, rules
 from . import scenes
 
 QUESTION_FIELDS = {
@@ -137,13 +137,38 @@ def build_lines(raw, report):
     return lines, derived_right
 
 
+def right_positions(lines, right, report):
+    """The (line, answer) positions of the right answers, named in the source by their texts."""
+    if isinstance(right, str):
+        right = [right]
+    if not isinstance(right, list) or not right or not all(isinstance(r, str) and r for r in right):
+        report("right-answer", "no right answer is given")
+        return set()
+    positions = set()
+    for text in right:
+        found = [(number, index) for number, line in enumerate(lines)
+                 for index, answer in enumerate(line["answers"]) if answer == text]
+        if not found:
+            hint = " (give the right answer by its text, not by its letter)" if rules.LETTER_SET.match(text) else ""
+            report("right-answer", f"the right answer '{text[:40]}' is none of the answers{hint}")
+        elif len(found) > 1:
+            report("right-answer", f"the right answer '{text[:40]}' is more than one answer: use yesno for "
+                                   f"several yes/no lines")
+        elif found[0] in positions:
+            report("right-answer", f"the right answer '{text[:40]}' is given twice")
+        else:
+            positions.add(found[0])
+    return positions
+
+
 def check_answers(lines, right, report):
-    """The lettered answers in order; reports every rule the lines or the letters break."""
+    """Reports every rule the lines or the right letters (as placed) break."""
     lettered = []
     for number, line in enumerate(lines):
         problem = text_faults(line["txt"], rules.MAX_LINE)
         if problem:
             report("text", f"the text of line {number + 1} {problem}")
+        seen = set()
         for answer in line["answers"]:
             if answer == "":
                 report("answers", f"line {number + 1} has an empty answer")
@@ -153,25 +178,18 @@ def check_answers(lines, right, report):
                 report("text", f"the answer '{answer[:30]}' {problem}")
             if answer.startswith(rules.ALTERNATIVE) and not answer[len(rules.ALTERNATIVE):].strip():
                 report("answers", "an [OU] answer needs a text after the marker")
+            if answer in seen:
+                report("answers", f"line {number + 1} gives the answer '{answer[:30]}' twice")
+            seen.add(answer)
             lettered.append((number, answer))
     if len(lettered) < 2:
         report("answers", f"a question needs two to four answers, this one has {len(lettered)}")
     if len(lettered) > 4:
         report("answers", f"a question has at most four answers, this one has {len(lettered)}")
-    if not isinstance(right, str) or right == "":
-        report("right-answer", "no right answer is given")
-        return lettered
-    seen = set()
-    for letter in right:
-        if letter not in rules.LETTERS:
-            report("right-answer", f"'{letter}' is not one of the letters A to D")
-        elif rules.LETTERS.index(letter) >= len(lettered):
-            report("right-answer", f"letter {letter} names no answer (the question has {len(lettered)})")
-        if letter in seen:
-            report("right-answer", f"letter {letter} is given twice")
-        seen.add(letter)
+    if not right:
+        return
     # A yes/no pair asks for one of the two.
-    for index in range(len(lettered) - 1):
+    for index in range(min(len(lettered), 4) - 1):
         (line_a, a), (line_b, b) = lettered[index], lettered[index + 1]
         if line_a == line_b and a == rules.YES and b == rules.NO:
             letters = rules.LETTERS[index], rules.LETTERS[index + 1]
@@ -180,7 +198,6 @@ def check_answers(lines, right, report):
                 report("right-answer",
                        f"the OUI/NON pair {letters[0]}-{letters[1]} of '{lines[line_a]['txt'][:40]}' "
                        f"needs exactly one right letter")
-    return lettered
 
 
 def normalise(origin, raw, faults, content_dir):
@@ -218,14 +235,18 @@ def normalise(origin, raw, faults, content_dir):
         if problem:
             report("text", f"the question text {problem}")
     lines, derived_right = build_lines(raw, report)
-    right = raw.get("right")
-    if derived_right is not None:
-        if right is not None and right != derived_right:
-            report("right-answer", f"right is {right} but the yesno lines say {derived_right}")
-        right = derived_right
+    right = ""
     if lines is not None:
         if not lead and not any(line["txt"] for line in lines):
             report("text", "the question has no text: give a lead, an ask or line texts")
+        if derived_right is not None:
+            if "right" in raw:
+                report("right-answer", "yesno lines give their right answers themselves: no right field")
+            right = derived_right
+        else:
+            positions = right_positions(lines, raw.get("right"), report)
+            if positions and qid:
+                lines, right = placement.place(qid, lines, positions)
         check_answers(lines, right, report)
 
     explain = raw.get("explain")
@@ -297,7 +318,7 @@ def normalise(origin, raw, faults, content_dir):
         "refresher": bool(raw.get("refresher", False)),
         "lead": lead,
         "lines": [{"txt": l["txt"], "answers": (l["answers"] + ["", "", "", ""])[:4]} for l in lines],
-        "right": "".join(sorted(right)),
+        "right": right,
         "explain": explain,
         "key": key,
         "media": media,
@@ -360,6 +381,15 @@ def check_bank(raw, faults, content_dir):
             continue
         signatures[signature] = question["id"]
         questions.append(question)
+    for question in questions:
+        shown = giveaway.giveaways(question, giveaway.question_labels(question, content_dir))
+        if shown:
+            faults.add(question["origin"], question["id"], "giveaway",
+                       f"the question picture shows {', '.join(shown)} of the right answer: put it on the "
+                       f"correction (key) instead")
     if faults.lines:
         raise SourceError(faults.lines)
+    balance = placement.balance_faults(questions, "content/questions")
+    if balance:
+        raise SourceError(balance)
     return questions

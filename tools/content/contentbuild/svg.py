@@ -13,13 +13,22 @@ def num(value):
 
 
 class Node:
-    __slots__ = ("tag", "attrs", "children", "text")
+    # role is never written: it tells the build's checks what a drawn text is ("sign" for the
+    # words of a road sign, "dial" for an instrument's graduations, "mark" for the labels of the
+    # road users a question names); a text without a role is a label.
+    __slots__ = ("tag", "attrs", "children", "text", "role")
 
     def __init__(self, tag, attrs=None, children=None, text=None):
         self.tag = tag
         self.attrs = attrs or {}
         self.children = children or []
         self.text = text
+        self.role = None
+
+    def walk(self):
+        yield self
+        for child in self.children:
+            yield from child.walk()
 
     def add(self, *children):
         for child in children:
@@ -67,10 +76,19 @@ def el(tag, *children, **attrs):
 
 
 def text(x, y, content, size=16, fill="#000000", anchor="start", weight=None, family="HelveticaNeue",
-         **attrs):
+         role=None, **attrs):
     node = el("text", x=float(x), y=float(y), font_family=family, font_size=float(size), fill=fill,
               text_anchor=anchor, font_weight=weight, **attrs)
     node.text = content
+    node.role = role
+    return node
+
+
+def with_role(node, role):
+    """Gives every text of a drawing the role (see Node)."""
+    for child in node.walk():
+        if child.tag == "text":
+            child.role = role
     return node
 
 
@@ -172,6 +190,11 @@ class Document:
             elif node is not None:
                 self.body.append(node)
 
+    def labels(self):
+        """The texts drawn without a role: labels, as opposed to signs, dials and marks."""
+        return [node.text for part in [self.defs] + self.body for node in part.walk()
+                if node.tag == "text" and node.role is None and node.text and node.text.strip()]
+
     def to_string(self):
         root = Node("svg", {
             "xmlns": SVG_NS,
@@ -185,15 +208,11 @@ class Document:
             root.children.append(self.defs)
         for node in self.body:
             merge_keys(node)
-        scale = self.width / self.DESIGN_W
-        if abs(scale - 1.0) < 1e-9:
-            root.children.extend(self.body)
-        else:
-            # The stage is scaled here rather than by a viewBox: the timeline's keys replace a
-            # child's transform, so the scale must be part of every transform they set.
-            prefix = f"scale({scale:.6g})"
-            for node in self.body:
-                root.children.append(scaled(node, prefix))
+        if (self.width, self.height) != (self.DESIGN_W, self.DESIGN_H):
+            # The design space fitted to the stage; the reader applies the fit to the keys'
+            # transforms as well.
+            root.attrs["viewBox"] = f"0 0 {self.DESIGN_W} {self.DESIGN_H}"
+        root.children.extend(self.body)
         out = ['<?xml version="1.0" encoding="UTF-8"?>\n']
         root.write(out)
         out.append("\n")
@@ -210,21 +229,6 @@ def merge_keys(node):
         merged.setdefault(int(k.attrs["frame"]), {}).update({n: v for n, v in k.attrs.items() if n != "frame"})
     others = [child for child in node.children if child.tag != "rc:key"]
     node.children = others + [Node("rc:key", {"frame": frame, **merged[frame]}) for frame in sorted(merged)]
-
-
-def scaled(node, prefix):
-    """A direct child of the main timeline with the stage scale in front of its transforms."""
-    copy = Node(node.tag, dict(node.attrs), list(node.children), node.text)
-    own = copy.attrs.get("transform")
-    copy.attrs["transform"] = prefix if own is None else f"{prefix} {own}"
-    children = []
-    for child in copy.children:
-        if child.tag == "rc:key" and "transform" in child.attrs:
-            child = Node(child.tag, dict(child.attrs), child.children, child.text)
-            child.attrs["transform"] = f"{prefix} {child.attrs['transform']}"
-        children.append(child)
-    copy.children = children
-    return copy
 
 
 def use(ident, transform=None, **attrs):

@@ -13,7 +13,7 @@ picture, which adds the key of the answer and a mark on what matters.
 """
 
 from ..svg import Document, circle, el, group, rect, text
-from . import closeup, icons, plan, road
+from . import closeup, icons, measure, plan, road
 from .palette import GREEN, WHITE
 from .timeline import ANIM, GIF, STILL, VIDEO, VIDEO_MS, Timing  # noqa: F401
 
@@ -99,7 +99,8 @@ def highlight(box, timing):
 
 
 def caption(words):
-    width = 44 + len(words) * 8.6
+    """The key of the answer in a white badge with a green tick, sized to its words."""
+    width = 40 + measure.width(words, 16) + 14
     return group(
         rect(12, 12, width, 38, "#FFFFFF", opacity=0.92, rx=8.0),
         circle(33, 31, 12, GREEN),

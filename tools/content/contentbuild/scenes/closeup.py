@@ -4,7 +4,7 @@ with its warning lights."""
 import math
 
 from ..svg import circle, el, group, num, path, polygon, rect, text, use
-from . import signs
+from . import measure, signs
 from .palette import BLUE, GRASS, GRASS_DARK, GREEN, ORANGE, RED, SKY_LOW, SKY_TOP, WHITE, YELLOW
 
 W, H = 800, 344
@@ -99,10 +99,10 @@ class SignScene:
             self.centres.append((x, y + size / 2))
             y += size * 1.06
         if panel:
-            width = max(size * 1.1, len(panel) * size * 0.105 + 24)
+            width = max(size * 1.1, measure.width(panel, panel_h * 0.5) + 24)
             doc.add(rect(x - width / 2, y, width, panel_h, WHITE, stroke="#1A1A1A", stroke_width=3.0, rx=5.0))
             doc.add(text(x, y + panel_h * 0.68, panel, panel_h * 0.5, "#1A1A1A", "middle", "bold",
-                         family="HelveticaNeue-Bold"))
+                         family="HelveticaNeue-Bold", role="sign"))
         self.size = size
 
     def box(self, mark):
@@ -186,12 +186,12 @@ class DashScene:
             parts.append(el("line", x1=x0, y1=y0, x2=x1, y2=y1, stroke=WHITE, stroke_width=2.0))
             if i % 2 == 0:
                 tx, ty = cx + (r - 28) * math.cos(angle), cy - (r - 28) * math.sin(angle) + 5
-                parts.append(text(tx, ty, str(int(top * i / 10)), 13, "#D8D8D8", "middle"))
+                parts.append(text(tx, ty, str(int(top * i / 10)), 13, "#D8D8D8", "middle", role="dial"))
         angle = math.radians(220 - min(value, top) / top * 260)
         parts.append(el("line", x1=float(cx), y1=float(cy), x2=cx + (r - 10) * math.cos(angle),
                         y2=cy - (r - 10) * math.sin(angle), stroke="#FF5A36", stroke_width=4.0, stroke_linecap="round"))
         parts.append(circle(cx, cy, 7, "#FF5A36"))
-        parts.append(text(cx, cy + r * 0.55, label, 13, "#B0B0B0", "middle"))
+        parts.append(text(cx, cy + r * 0.55, label, 13, "#B0B0B0", "middle", role="dial"))
         return group(*parts)
 
     def build(self, doc):

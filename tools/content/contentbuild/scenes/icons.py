@@ -3,8 +3,8 @@ aid, the papers and the environment: one large drawing, an optional second one a
 
 import math
 
-from ..svg import circle, dashes, el, group, num, path, polygon, rect, text
-from . import closeup, pictos
+from ..svg import circle, dashes, el, group, num, path, polygon, rect, text, with_role
+from . import closeup, measure, pictos
 from .palette import BLUE, DARK, GREEN, ORANGE, RED, WHITE, YELLOW
 
 W, H = 800, 344
@@ -18,7 +18,8 @@ def _phone():
 
 
 def _emergency_phone():
-    return group(_phone(), text(0, 10, "112", 34, RED, "middle", "bold", family="HelveticaNeue-Bold"))
+    # No number on it: the questions it illustrates ask for the number.
+    return group(_phone(), text(0, 10, "SOS", 30, RED, "middle", "bold", family="HelveticaNeue-Bold"))
 
 
 def _glass():
@@ -161,9 +162,11 @@ def _co2():
 
 
 def _critair():
-    return group(circle(0, 0, 80, "#FFCA28", stroke=INK, stroke_width=3.0), circle(0, 0, 56, WHITE),
-                 text(0, 22, "2", 64, INK, "middle", "bold", family="HelveticaNeue-Bold"),
-                 text(0, -62, "CRIT'AIR", 14, INK, "middle", "bold", family="HelveticaNeue-Bold"))
+    # The sticker's own print, read as a sign's words.
+    return with_role(group(circle(0, 0, 80, "#FFCA28", stroke=INK, stroke_width=3.0), circle(0, 0, 56, WHITE),
+                           text(0, 22, "2", 64, INK, "middle", "bold", family="HelveticaNeue-Bold"),
+                           text(0, -62, "CRIT'AIR", 14, INK, "middle", "bold", family="HelveticaNeue-Bold")),
+                     "sign")
 
 
 def _thermometer():
@@ -386,7 +389,7 @@ class IconScene:
         if second:
             doc.add(group(ICONS[second](), transform=f"translate(560 {y}) scale(0.8)"))
         if label:
-            width = len(label) * 15 + 40
+            width = measure.width(label, 26) + 40
             doc.add(rect(400 - width / 2, 282, width, 46, WHITE, stroke=INK, stroke_width=3.0, rx=10.0),
                     text(400, 315, label, 26, INK, "middle", "bold", family="HelveticaNeue-Bold"))
 

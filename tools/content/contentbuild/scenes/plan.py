@@ -273,7 +273,7 @@ class PlanScene:
         badge = "moi" if label == "moi" else label
         parts.append(group(circle(0, 0, 12 if label != "moi" else 14, WHITE, stroke="#1A1A1A", stroke_width=1.5),
                            text(0, 5 if label != "moi" else 4, badge, 14 if label != "moi" else 10, BLACK, "middle",
-                                "bold", family="HelveticaNeue-Bold")))
+                                "bold", family="HelveticaNeue-Bold", role="mark")))
         return group(*parts)
 
     def arrow_node(self, points):

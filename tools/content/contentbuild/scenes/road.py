@@ -9,7 +9,7 @@ arriving, crossing or braking), so that a still and the end of its animation agr
 import math
 
 from ..svg import circle, el, group, num, path, polygon, rect, text, use
-from . import signs, sprites
+from . import measure, signs, sprites
 from .palette import (ASPHALT, ASPHALT_NIGHT, ASPHALT_WET, BLACK, CAR_COLOURS, DARK, FIELD, GRASS,
                       GRASS_DARK, MARKING, ORANGE, RED, SIDEWALK, SKY_LOW, SKY_TOP, WHITE, YELLOW)
 from .timeline import eased
@@ -587,9 +587,10 @@ class RoadScene:
             parts.append(rect(-5, centre, 10, -centre, "#9A9A9A"))
         parts.append(use(ident, transform=f"translate(0 {centre}) scale({size})"))
         if panel:
-            width = max(130, len(panel) * 13 + 20)
+            width = max(130, measure.width(panel, 21) + 24)
             parts.append(rect(-width / 2, centre + 70, width, 36, WHITE, stroke=BLACK, stroke_width=3.0, rx=4.0))
-            parts.append(text(0, centre + 96, panel, 21, BLACK, "middle", "bold", family="HelveticaNeue-Bold"))
+            parts.append(text(0, centre + 96, panel, 21, BLACK, "middle", "bold", family="HelveticaNeue-Bold",
+                              role="sign"))
         return group(*parts)
 
     def place_light(self):
@@ -780,13 +781,13 @@ class RoadScene:
                 parts.append(el("line", x1=x0, y1=y0, x2=x1, y2=y1, stroke=WHITE, stroke_width=1.5))
                 if value % 40 == 0:
                     tx, ty = cx + (r - 17) * math.cos(angle), cy - (r - 17) * math.sin(angle) + 3
-                    parts.append(text(tx, ty, str(value), 8, "#D8D8D8", "middle"))
+                    parts.append(text(tx, ty, str(value), 8, "#D8D8D8", "middle", role="dial"))
             angle = math.radians(220 - min(speed, 200) * 260 / 200)
             parts.append(el("line", x1=float(cx), y1=float(cy), x2=cx + (r - 6) * math.cos(angle),
                             y2=cy - (r - 6) * math.sin(angle), stroke="#FF5A36", stroke_width=3.0,
                             stroke_linecap="round"))
             parts.append(circle(cx, cy, 4, "#FF5A36"))
-            parts.append(text(cx, cy + 24, "km/h", 8, "#B0B0B0", "middle"))
+            parts.append(text(cx, cy + 24, "km/h", 8, "#B0B0B0", "middle", role="dial"))
             doc.add(group(*parts))
 
     # --- assembling ---------------------------------------------------------------------------

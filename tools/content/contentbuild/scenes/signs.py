@@ -1,7 +1,7 @@
 """The road signs, each drawn around (0, 0) about 100 units high, and placed through `use`."""
 
-from ..svg import circle, el, group, path, polygon, rect, text
-from . import pictos
+from ..svg import circle, el, group, path, polygon, rect, text, with_role
+from . import measure, pictos
 from .palette import BLACK, BLUE, GREY, RED, WHITE, YELLOW
 
 TRIANGLE = [(0, -50), (52, 40), (-52, 40)]
@@ -95,21 +95,37 @@ def two_overtaking(trucks=False):
 
 
 def oncoming_give_way():
+    # Traffic keeps to the right: the oncoming arrow, black (it has priority), comes down on the
+    # left towards me; my direction, red (I give way), goes up on the right.
     return prohibition(group(
-        path("M-10 24 L-10 -10", stroke=BLACK, stroke_width=6.0), polygon([(-18, -8), (-10, -22), (-2, -8)], BLACK),
-        path("M10 -24 L10 10", stroke=RED, stroke_width=6.0), polygon([(2, 8), (10, 22), (18, 8)], RED)))
+        path("M-10 -24 L-10 10", stroke=BLACK, stroke_width=6.0), polygon([(-18, 8), (-10, 22), (-2, 8)], BLACK),
+        path("M10 24 L10 -10", stroke=RED, stroke_width=6.0), polygon([(2, -8), (10, -22), (18, -8)], RED)))
 
 
 def oncoming_priority():
+    # My direction, white and larger, goes up on the right; the oncoming one, red, comes down on
+    # the left.
     return square(group(
-        path("M-12 26 L-12 -8", stroke=WHITE, stroke_width=9.0), polygon([(-24, -6), (-12, -26), (0, -6)], WHITE),
-        path("M14 -20 L14 8", stroke=RED, stroke_width=5.0), polygon([(7, 6), (14, 20), (21, 6)], RED)))
+        path("M12 26 L12 -8", stroke=WHITE, stroke_width=9.0), polygon([(0, -6), (12, -26), (24, -6)], WHITE),
+        path("M-14 -20 L-14 8", stroke=RED, stroke_width=5.0), polygon([(-21, 6), (-14, 20), (-7, 6)], RED)))
 
 
 def zone(label, inner):
     return group(rect(-60, -46, 120, 92, WHITE, stroke=GREY, stroke_width=2.0, rx=6.0),
                  group(inner, transform="translate(0 -10) scale(0.62)"),
                  text(0, 38, label, 16, BLACK, "middle", "bold", family="HelveticaNeue-Bold"))
+
+
+def winter_equipment(ended=False):
+    """The entry (or end) of the zone where winter tyres, or chains or socks on board, are due."""
+    parts = [rect(-60, -46, 120, 92, WHITE, stroke=GREY, stroke_width=2.0, rx=6.0),
+             circle(0, -14, 24, BLUE),
+             group(pictos.snow_chain(WHITE), transform="translate(0 -14) scale(0.8)"),
+             text(0, 24, "ÉQUIPEMENTS HIVER", 11, BLACK, "middle", "bold", family="HelveticaNeue-Bold"),
+             text(0, 38, "OBLIGATOIRES", 11, BLACK, "middle", "bold", family="HelveticaNeue-Bold")]
+    if ended:
+        parts.append(path("M-52 38 L52 -38", stroke=RED, stroke_width=5.0))
+    return group(*parts)
 
 
 def meeting_zone():
@@ -204,7 +220,8 @@ def _build():
         "quai": lambda: danger(p.quay()),
         "cyclistes": lambda: danger(p.bicycle()),
         "vent": lambda: danger(p.windsock()),
-        "bouchon": lambda: danger(p.queue()),
+        # Queues are announced by a temporary sign only.
+        "bouchon": lambda: temporary(p.queue()),
         "feux": lambda: danger(p.traffic_light()),
         "intersection-droite": lambda: danger(p.saint_andrew()),
         "intersection-prioritaire": lambda: danger(p.priority_cross()),
@@ -271,6 +288,8 @@ def _build():
         "fin-zone-30": lambda: group(zone("ZONE", limit("30")), path("M-52 38 L52 -38", stroke=BLACK,
                                                                         stroke_width=4.0)),
         "zone-rencontre": meeting_zone,
+        "equipements-hiver": winter_equipment,
+        "fin-equipements-hiver": lambda: winter_equipment(True),
         "aire-pietonne": pedestrian_area,
         "agglomeration": lambda: town(),
         "fin-agglomeration": lambda: town(ended=True),
@@ -285,7 +304,8 @@ def _build():
 SIGNS = _build()
 
 # The shape a sign is cut from, for the plan views that draw a small mark of it.
-RECTANGULAR = {"zone-30", "fin-zone-30", "zone-rencontre", "aire-pietonne", "agglomeration",
+RECTANGULAR = {"zone-30", "fin-zone-30", "zone-rencontre", "equipements-hiver", "fin-equipements-hiver",
+               "aire-pietonne", "agglomeration",
                "fin-agglomeration"}
 
 
@@ -293,7 +313,7 @@ def ensure(doc, sign_id):
     """Defines the sign's symbol in the document once; returns its id for `use`."""
     ident = "sign-" + sign_id
     if not doc.has(ident):
-        doc.define(ident, el("symbol", SIGNS[sign_id](), overflow="visible"))
+        doc.define(ident, el("symbol", with_role(SIGNS[sign_id](), "sign"), overflow="visible"))
     return ident
 
 
@@ -306,10 +326,10 @@ def sign_with_post(doc, sign_id, x, y_ground, height, panel=None, post_colour="#
     parts.append(el("use", href="#" + ident, transform=f"translate({x:.1f} {top + height * 0.5:.1f}) "
                                                        f"scale({scale:.3f})"))
     if panel:
-        width = max(height * 1.0, len(panel) * height * 0.11 + height * 0.2)
+        width = max(height * 1.0, measure.width(panel, height * 0.19) + height * 0.2)
         py = top + height * 1.08
         parts.append(rect(x - width / 2, py, width, height * 0.32, WHITE, stroke=BLACK,
                           stroke_width=max(1.0, height * 0.02), rx=height * 0.03))
         parts.append(text(x, py + height * 0.23, panel, height * 0.19, BLACK, "middle", "bold",
-                          family="HelveticaNeue-Bold"))
+                          family="HelveticaNeue-Bold", role="sign"))
     return group(*parts)

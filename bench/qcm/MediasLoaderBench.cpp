@@ -1,0 +1,176 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/media/Sound.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/testing/Headless.h"
+#include "platform/testing/TempFolder.h"
+#include "src/qcm/MainQcm.h"
+#include "src/qcm/MediasLoader.h"
+#include "src/qcmdata/SerieXml.h"
+#include "tools/packbuilder/PackBuilder.h"
+
+namespace qcm {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A clip document of about `bytes` bytes: 60 frames of moving shapes on an 800 x 344 stage.
+std::string animation(std::size_t bytes) {
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:rc=\"urn:roadcode:clip:1\" width=\"800\" "
+        "height=\"344\" "
+        "rc:frameRate=\"25\" rc:frameCount=\"60\">\n";
+    for (int i = 0; svg.size() < bytes; ++i) {
+        const int x = (i * 37) % 760;
+        const int y = (i * 53) % 300;
+        svg += "<path d=\"M" + std::to_string(x) + " " + std::to_string(y) + " l20 0 l0 12 q-10 8 -20 0 z M" +
+               std::to_string(x + 4) + " " + std::to_string(y + 4) + " c4 -3 8 -3 12 0 s8 3 12 0\" fill=\"#" +
+               std::to_string(100000 + (i * 7919) % 899999) + "\" stroke=\"#202020\" stroke-width=\"1.5\">";
+        if (i % 4 == 0) {
+            svg += "<rc:key frame=\"30\" transform=\"translate(" + std::to_string(i % 40) + ",0)\"/>";
+        }
+        svg += "</path>\n";
+    }
+    return svg + "</svg>\n";
+}
+
+// A pack with one question: a 150 KB animation, a 60 KB correction and a 200 KB voice-over.
+class BenchPack {
+  public:
+    BenchPack() {
+        const std::string source = folder / "source";
+        std::filesystem::create_directories(source);
+        platform::FileSystem::writeText(source + "/q1.svg", animation(150 * 1024));
+        platform::FileSystem::writeText(source + "/r1ar.svg", animation(60 * 1024));
+        std::filesystem::copy_file(ROADCODE_BENCH_VOICE, source + "/v1.mp3");
+        const std::string xml =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<morvanixml><info themes=\"L\"/>"
+            "<diapo nodiapo=\"1\" diapoid=\"n7-t1\" themecode=\"L\" brps=\"A\" refdb=\"7\" "
+            "q_image=\"s7/q1.svg\" "
+            "q_anim=\"\" q_sound=\"s7/v1.mp3\" r_anim=\"s7/r1ar.svg\"><q txt=\"Je passe\" A=\"OUI\" "
+            "B=\"NON\"/>"
+            "</diapo></morvanixml>";
+        platform::FileSystem::writeText(source + "/serie.xml", xml);
+        MainQcm::fileDirectory = folder / "packs";
+        std::filesystem::create_directories(MainQcm::fileDirectory);
+        auto built = tools::PackBuilder::buildSerie(source, MainQcm::fileDirectory + "/s7.db");
+        error = built ? "" : built.error().describe();
+        serie = std::make_shared<const qcmdata::SerieXml>(qcmdata::SerieXml::parse(xml).value());
+    }
+
+    TempFolder folder;
+    std::string error;
+    std::shared_ptr<const qcmdata::SerieXml> serie;
+};
+
+// From loadDiapo to "diapoLoaded" for the question above. The loop is driven by hand, so that
+// the time its callbacks take (loop_ms) is told from the time spent waiting for the workers.
+void loadQuestion(benchmark::State& state) {
+    platform::testing::Headless headless;
+    BenchPack pack;
+    if (!pack.error.empty()) {
+        state.SkipWithError(pack.error.c_str());
+        return;
+    }
+    double loopSeconds = 0;
+    double totalSeconds = 0;
+    for (auto _ : state) {
+        auto loader = std::make_shared<MediasLoader>();
+        bool loaded = false;
+        loader->addEventListener(MediasLoader::DIAPO_LOADED, [&](platform::Event&) { loaded = true; });
+        loader->addEventListener(MediasLoader::DIAPO_LOAD_FAILED, [&](platform::Event&) { loaded = true; });
+        const auto start = Clock::now();
+        loader->loadDiapo(1, pack.serie);
+        loopSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        while (!loaded) {
+            const auto turn = Clock::now();
+            headless.loop().drainPosted();
+            loopSeconds += std::chrono::duration<double>(Clock::now() - turn).count();
+            if (!loaded) {
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        }
+        totalSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        if (!loader->diapoElement(1)->isLoaded) {
+            state.SkipWithError("the question failed to load");
+            return;
+        }
+        state.PauseTiming();
+        loader.reset();
+        state.ResumeTiming();
+    }
+    state.counters["loop_ms"] =
+        benchmark::Counter(loopSeconds * 1000 / static_cast<double>(state.iterations()));
+    state.counters["total_ms"] =
+        benchmark::Counter(totalSeconds * 1000 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(loadQuestion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The question's 150 KB animation alone through a fresh loader, with the loop time it takes
+// (the display objects are built on the loop once the worker has parsed the document).
+void loadAnimation(benchmark::State& state) {
+    platform::testing::Headless headless;
+    const std::string svg = animation(150 * 1024);
+    const platform::Bytes bytes(svg.begin(), svg.end());
+    double loopSeconds = 0;
+    for (auto _ : state) {
+        auto loader = std::make_shared<platform::Loader>();
+        bool done = false;
+        loader->contentLoaderInfo()->addEventListener(platform::Event::COMPLETE,
+                                                      [&](platform::Event&) { done = true; });
+        loader->loadBytes(bytes);
+        while (!done) {
+            const auto turn = Clock::now();
+            headless.loop().drainPosted();
+            loopSeconds += std::chrono::duration<double>(Clock::now() - turn).count();
+            if (!done) {
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        }
+        state.PauseTiming();
+        loader.reset();
+        state.ResumeTiming();
+    }
+    state.counters["loop_ms"] =
+        benchmark::Counter(loopSeconds * 1000 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(loadAnimation)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The voice-over alone, decoded in full to mixer samples.
+void decodeVoiceOver(benchmark::State& state) {
+    const platform::Bytes bytes = platform::FileSystem::readBytes(ROADCODE_BENCH_VOICE).value();
+    for (auto _ : state) {
+        auto sound = platform::Sound::fromMp3(bytes);
+        if (!sound) {
+            state.SkipWithError(sound.error().describe().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(sound);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(decodeVoiceOver)->Unit(benchmark::kMillisecond);
+
+// The FFmpeg command line decoding the same file to 32-bit floats and throwing them away: the
+// whole program, start-up included.
+void decodeVoiceOverWithFfmpeg(benchmark::State& state) {
+    const std::string command = std::string(ROADCODE_FFMPEG) + " -nostdin -hide_banner -loglevel error -i " +
+                                ROADCODE_BENCH_VOICE + " -f f32le -y /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+    }
+}
+BENCHMARK(decodeVoiceOverWithFfmpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+}  // namespace
+}  // namespace qcm
