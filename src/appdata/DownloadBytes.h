@@ -43,6 +43,11 @@ namespace appdata {
 // - nothing beyond the announced total is ever written.
 // The destination is written only by the final move. The object knows nothing of packs:
 // URL, partial file and destination are its arguments.
+//
+// Bytes go to the disk one write at a time, each taking all that waits once more than
+// kWriteThreshold bytes do: at an arrival of data, and when the disk reports a write while
+// bytes wait (a full stream takes no more data, so no arrival would come to write them).
+// ON_ERROR carries the last cause of trouble seen, which the final trace line names too.
 class DownloadBytes : public platform::EventDispatcher {
   public:
     // Plain events without payload; the owner reads currentBytePos, bytesInStream, bytesTot.
