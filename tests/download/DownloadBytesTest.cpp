@@ -353,7 +353,11 @@ TEST_F(DownloadTest, AHardFailureSaysWhyInTheEventAndTheLastTraceLine) {
         download->addEventListener(DownloadBytes::ON_ERROR, [&](platform::Event& event) {
             sent = static_cast<DownloadErrorEvent&>(event).failure;
         });
-        ASSERT_TRUE(run(download));
+        // Each retry waits for the last answer far longer than it takes to come, even in a slow
+        // build: a cause that came late would otherwise read as a stall.
+        const Watch& watch = *watches.back();
+        ASSERT_TRUE(pumpUntil(
+            loop, [&] { return watch.ended(); }, DownloadBytes::inactivityTimeBeforeRetry, 250));
         platform::TraceLog::removeSink(sink);
         platform::HttpStream::setExtraCaFile(server.caFile());
         download->close();
