@@ -353,11 +353,25 @@ TEST_F(DownloadTest, AHardFailureSaysWhyInTheEventAndTheLastTraceLine) {
         download->addEventListener(DownloadBytes::ON_ERROR, [&](platform::Event& event) {
             sent = static_cast<DownloadErrorEvent&>(event).failure;
         });
-        // Each retry waits for the last answer far longer than it takes to come, even in a slow
-        // build: a cause that came late would otherwise read as a stall.
+        // The clock moves on only once the present request has had its answer (a status, data
+        // or a failure), so that a cause that is slow to come (a TLS failure in a slow build)
+        // is never read as a stall; a request left without any answer moves it on after 10 s.
         const Watch& watch = *watches.back();
-        ASSERT_TRUE(pumpUntil(
-            loop, [&] { return watch.ended(); }, DownloadBytes::inactivityTimeBeforeRetry, 250));
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        auto requestSeenAt = std::chrono::steady_clock::now();
+        int requestsSeen = download->requestCount();
+        while (!watch.ended() && std::chrono::steady_clock::now() < giveUp) {
+            if (download->requestCount() != requestsSeen) {
+                requestsSeen = download->requestCount();
+                requestSeenAt = std::chrono::steady_clock::now();
+            }
+            const bool answered = download->state().answer != DownloadBytes::Answer::Waiting ||
+                                  std::chrono::steady_clock::now() - requestSeenAt > std::chrono::seconds(10);
+            if (!loop.waitForPosted(30) && answered) {
+                loop.advance(DownloadBytes::inactivityTimeBeforeRetry);
+            }
+        }
+        ASSERT_TRUE(watch.ended());
         platform::TraceLog::removeSink(sink);
         platform::HttpStream::setExtraCaFile(server.caFile());
         download->close();
