@@ -20,7 +20,8 @@ VideoPlane::~VideoPlane() = default;
 
 Status VideoPlane::setViewPort(const Rectangle& viewPort) {
     const Rectangle& r = viewPort;
-    if (!usable(r.x) || !usable(r.y) || !usable(r.width) || !usable(r.height) || r.width < 0 || r.height < 0) {
+    if (!usable(r.x) || !usable(r.y) || !usable(r.width) || !usable(r.height) || r.width < 0 ||
+        r.height < 0) {
         return Status::failure("range", "a video viewport needs finite, non-negative sides");
     }
     if (r == _viewPort) {

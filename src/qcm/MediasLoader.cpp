@@ -10,6 +10,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
+#include "src/appdata/PackCheck.h"
 #include "src/appdata/PackFolder.h"
 #include "src/appdata/SeriePack.h"
 #include "src/qcm/MainQcm.h"
@@ -134,17 +135,22 @@ void MediasLoader::loadDiapo(int pId, std::shared_ptr<const qcmdata::SerieXml> p
 
 void MediasLoader::openPack(const RequestPtr& pRequest, const std::string& pPath) {
     // The connection belongs to the request: once it is closed nothing of it comes back.
-    pRequest->db->openReadOnly(pPath, [this, weak = std::weak_ptr<Request>(pRequest)](Status opened) {
-        RequestPtr request = weak.lock();
-        if (!request) {
-            return;
-        }
-        if (!opened) {
-            fail(request, opened.error());
-            return;
-        }
-        readRows(request);
-    });
+    // A pack comes from the network: it is read under the pack limits, once its schema has
+    // passed the pack check.
+    pRequest->db->openReadOnly(
+        pPath,
+        [this, weak = std::weak_ptr<Request>(pRequest)](Status opened) {
+            RequestPtr request = weak.lock();
+            if (!request) {
+                return;
+            }
+            if (!opened) {
+                fail(request, opened.error());
+                return;
+            }
+            readRows(request);
+        },
+        appdata::PackCheck::limits(), &appdata::PackCheck::checkSchema);
 }
 
 void MediasLoader::readRows(const RequestPtr& pRequest) {

@@ -32,10 +32,10 @@ TEST(HostRuntime, TheStageAnswersLaterWhetherTheDeviceHasAVideoPlane) {
 
         std::optional<std::string> answer;
         auto ask = [&] {
-            return stage.addEventListener(StageVideoAvailabilityEvent::STAGE_VIDEO_AVAILABILITY,
-                                          [&](platform::Event& e) {
-                                              answer = static_cast<StageVideoAvailabilityEvent&>(e).availability;
-                                          });
+            return stage.addEventListener(
+                StageVideoAvailabilityEvent::STAGE_VIDEO_AVAILABILITY, [&](platform::Event& e) {
+                    answer = static_cast<StageVideoAvailabilityEvent&>(e).availability;
+                });
         };
         platform::ListenerId id = ask();
         EXPECT_FALSE(answer) << "the answer never comes inside the question";

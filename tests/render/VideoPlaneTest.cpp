@@ -82,7 +82,8 @@ TEST_F(VideoPlaneTest, NewPicturesAndMovesRedrawTheirAreaOnly) {
 TEST_F(VideoPlaneTest, ABadViewportIsRefusedAndThePlaneStaysPut) {
     ASSERT_TRUE(plane->setViewPort({5, 5, 10, 10}));
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const Rectangle& bad : {Rectangle{nan, 0, 10, 10}, Rectangle{0, 0, -1, 10}, Rectangle{0, 0, 10, 1e12}}) {
+    for (const Rectangle& bad :
+         {Rectangle{nan, 0, 10, 10}, Rectangle{0, 0, -1, 10}, Rectangle{0, 0, 10, 1e12}}) {
         EXPECT_FALSE(plane->setViewPort(bad));
         EXPECT_EQ(plane->viewPort(), (Rectangle{5, 5, 10, 10}));
     }
