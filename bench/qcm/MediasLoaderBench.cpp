@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,23 +21,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A clip document of about `bytes` bytes: 60 frames of moving shapes on an 800 x 344 stage.
+// A clip document of about `bytes` bytes drawn as the content build draws its scenes: 800 x 344,
+// 48 frames, filled polygons of 40 points whose positions are keyed along the timeline.
 std::string animation(std::size_t bytes) {
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:rc=\"urn:roadcode:clip:1\" width=\"800\" "
         "height=\"344\" "
-        "rc:frameRate=\"25\" rc:frameCount=\"60\">\n";
+        "rc:frameRate=\"12\" rc:frameCount=\"48\">\n";
     for (int i = 0; svg.size() < bytes; ++i) {
-        const int x = (i * 37) % 760;
-        const int y = (i * 53) % 300;
-        svg += "<path d=\"M" + std::to_string(x) + " " + std::to_string(y) + " l20 0 l0 12 q-10 8 -20 0 z M" +
-               std::to_string(x + 4) + " " + std::to_string(y + 4) + " c4 -3 8 -3 12 0 s8 3 12 0\" fill=\"#" +
-               std::to_string(100000 + (i * 7919) % 899999) + "\" stroke=\"#202020\" stroke-width=\"1.5\">";
-        if (i % 4 == 0) {
-            svg += "<rc:key frame=\"30\" transform=\"translate(" + std::to_string(i % 40) + ",0)\"/>";
+        const double cx = (i * 37) % 760 + 20;
+        const double cy = (i * 53) % 300 + 20;
+        svg += "<polygon fill=\"#" + std::to_string(100000 + (i * 7919) % 899999) + "\" points=\"";
+        for (int p = 0; p < 40; ++p) {
+            const double angle = p * 6.2831853 / 40;
+            svg += std::to_string(cx + 18 * std::cos(angle)).substr(0, 6) + "," +
+                   std::to_string(cy + 12 * std::sin(angle)).substr(0, 6) + " ";
         }
-        svg += "</path>\n";
+        svg += "\">";
+        for (int frame = 6; frame <= 48; frame += 6) {
+            svg += "<rc:key frame=\"" + std::to_string(frame) + "\" transform=\"translate(" +
+                   std::to_string(frame % 17) + "," + std::to_string(i % 5) + ")\"/>";
+        }
+        svg += "</polygon>\n";
     }
     return svg + "</svg>\n";
 }
