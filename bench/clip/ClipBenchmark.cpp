@@ -1,7 +1,9 @@
 // Speed of the clip module on documents of the sizes the application ships and loads.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/clip/ClipParser.h"
 #include "platform/clip/Library.h"
@@ -120,6 +122,30 @@ void LoadQuestionAnimation(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(doc.size());
 }
 BENCHMARK(LoadQuestionAnimation)->Unit(benchmark::kMillisecond);
+
+// The loop time of dropping a loader while its worker is decoding a 1 MB animation (a slide
+// cleared mid-load); the iteration time is the destruction alone.
+void DestroyLoaderMidDecode(benchmark::State& state) {
+    testing::Headless headless(800, 600, 25);
+    std::string doc = animation(1024 * 1024);
+    std::vector<uint8_t> bytes(doc.begin(), doc.end());
+    for (auto _ : state) {
+        auto loader = std::make_shared<Loader>();
+        loader->loadBytes(bytes);
+        // Long enough for a worker to be inside the parse, far from its end.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        auto start = std::chrono::steady_clock::now();
+        loader.reset();
+        auto took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        if (!headless.settle().ok()) {
+            state.SkipWithError("the dropped decode never finished");
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(doc.size());
+}
+BENCHMARK(DestroyLoaderMidDecode)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A frame tick of a busy screen: 500 clips in 50 groups of 10 on the stage, each with a child
 // moved by keys and a nested clip of its own; 50 of them play, the others rest. No renderer: the

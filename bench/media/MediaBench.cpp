@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "platform/media/AudioRing.h"
 #include "platform/media/SilentAudioDevice.h"
 #include "platform/media/Sound.h"
+#include "platform/media/SoundDecoder.h"
 #include "platform/media/VideoDecoder.h"
 
 namespace platform {
@@ -43,6 +46,53 @@ void decodeNarration(benchmark::State& state) {
     state.counters["sound_ms"] = lengthMs;
 }
 BENCHMARK(decodeNarration)->Unit(benchmark::kMillisecond);
+
+// The same narration through the FFmpeg command line: decoded and resampled to 44,100 Hz
+// 32-bit floats like ours, written to /dev/null (ours stays in memory); process start included.
+void decodeNarrationFfmpegCommandLine(benchmark::State& state) {
+    const std::string command =
+        "ffmpeg -nostdin -v error -i " + samplePath("narration-20s.mp3") + " -f f32le -ar 44100 -y /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+    }
+}
+BENCHMARK(decodeNarrationFfmpegCommandLine)->Unit(benchmark::kMillisecond);
+
+// The loop's share of an asynchronous decode of the 20 s narration: the call that hands the
+// bytes to the pool and the delivery of the Sound. The iteration time is that loop time only;
+// decode_ms is the whole time from the call to the delivery.
+void decodeNarrationOffTheLoop(benchmark::State& state) {
+    EventLoop loop(std::make_unique<VirtualClock>());
+    setMainLoop(&loop);
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(readBytes(samplePath("narration-20s.mp3")));
+    SoundDecoder decoder;
+    double wholeSeconds = 0;
+    for (auto _ : state) {
+        bool delivered = false;
+        auto start = std::chrono::steady_clock::now();
+        decoder.decode(bytes, [&](Result<Sound> sound) { delivered = sound.ok(); });
+        auto called = std::chrono::steady_clock::now();
+        while (loop.postBox()->empty()) {
+            loop.postBox()->waitFor(1000);
+        }
+        auto posted = std::chrono::steady_clock::now();
+        loop.drainPosted();
+        auto done = std::chrono::steady_clock::now();
+        if (!delivered) {
+            state.SkipWithError("no sound delivered");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>((called - start) + (done - posted)).count());
+        wholeSeconds += std::chrono::duration<double>(done - start).count();
+    }
+    state.counters["decode_ms"] =
+        wholeSeconds * 1000.0 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    setMainLoop(nullptr);
+}
+BENCHMARK(decodeNarrationOffTheLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Every picture of a 1280 x 550 MP4, decoded and converted to ARGB32 on the decoder's one
 // thread; frame_ms is the time per picture.

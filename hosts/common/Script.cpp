@@ -1,33 +1,58 @@
 #include "hosts/common/Script.h"
 
+#include <cmath>
 #include <map>
 #include <sstream>
 
 namespace hosts {
 namespace {
 
+// The range a number of a step must lie in.
+struct Range {
+    double min;
+    double max;
+};
+
+constexpr Range kCoordinate{-100000, 100000};
+constexpr Range kDuration{0, 24.0 * 3600 * 1000};  // a day of virtual time at most
+constexpr Range kGesture{0, 600000};
+constexpr Range kSettle{1, 3600 * 1000};
+constexpr Range kScale{0.01, 100};
+constexpr Range kScreen{1, 8192};
+constexpr size_t kMaxNameLength = 100;
+
+enum class Words { None, One, Rest, FileName, Path };
+
 struct Form {
     ScriptStep::Kind kind;
-    int numbers;
-    bool text;
+    std::vector<Range> numbers;
+    // A trailing number that may be left out, with its value then.
+    bool lastOptional = false;
+    double defaultValue = 0;
+    Words words = Words::None;
 };
 
 const std::map<std::string, Form>& forms() {
     using K = ScriptStep::Kind;
+    const Range c = kCoordinate;
     static const std::map<std::string, Form> table = {
-        {"wait", {K::Wait, 1, false}},
-        {"tap", {K::Tap, 2, false}},
-        {"press", {K::Press, 2, false}},
-        {"move", {K::Move, 2, false}},
-        {"release", {K::Release, 2, false}},
-        {"drag", {K::Drag, 5, false}},
-        {"pinch", {K::Pinch, 4, false}},
-        {"key", {K::Key, 0, true}},
-        {"type", {K::Type, 0, true}},
-        {"rotate", {K::Rotate, 0, true}},
-        {"background", {K::Background, 0, false}},
-        {"foreground", {K::Foreground, 0, false}},
-        {"screenshot", {K::Screenshot, 0, true}},
+        {"wait", {K::Wait, {kDuration}}},
+        {"settle", {K::Settle, {kSettle}, true, static_cast<double>(kDefaultSettleMs)}},
+        {"tap", {K::Tap, {c, c}}},
+        {"press", {K::Press, {c, c}}},
+        {"move", {K::Move, {c, c}}},
+        {"release", {K::Release, {c, c}}},
+        {"drag", {K::Drag, {c, c, c, c, kGesture}}},
+        {"pinch", {K::Pinch, {c, c, kScale, kGesture}}},
+        {"key", {K::Key, {}, false, 0, Words::One}},
+        {"type", {K::Type, {}, false, 0, Words::Rest}},
+        {"rotate", {K::Rotate, {}, false, 0, Words::One}},
+        {"resize", {K::Resize, {kScreen, kScreen}}},
+        {"fullscreen", {K::FullScreen, {}, false, 0, Words::One}},
+        {"background", {K::Background, {}}},
+        {"foreground", {K::Foreground, {}}},
+        {"serve", {K::Serve, {}, false, 0, Words::Path}},
+        {"screenshot", {K::Screenshot, {}, false, 0, Words::FileName}},
     };
     return table;
 }
@@ -39,6 +64,36 @@ std::string trim(const std::string& s) {
     }
     size_t e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
+}
+
+std::string numberText(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// A name that stays one file inside the output folder.
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxNameLength || name[0] == '.') {
+        return false;
+    }
+    for (unsigned char ch : name) {
+        if (!std::isalnum(ch) && ch != '.' && ch != '_' && ch != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads one number word; the whole word must be a number.
+bool readNumber(std::istringstream& words, double& value) {
+    std::string word;
+    if (!(words >> word)) {
+        return false;
+    }
+    char* end = nullptr;
+    value = std::strtod(word.c_str(), &end);
+    return end && *end == '\0' && end != word.c_str();
 }
 
 }  // namespace
@@ -66,25 +121,41 @@ platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
         if (it == forms().end()) {
             return bad("unknown step");
         }
-        ScriptStep step{it->second.kind, {}, {}, lineNo};
-        for (int i = 0; i < it->second.numbers; ++i) {
-            double v;
-            if (!(words >> v)) {
-                return bad("expected " + std::to_string(it->second.numbers) + " numbers");
+        const Form& form = it->second;
+        ScriptStep step{form.kind, {}, {}, lineNo};
+        const size_t count = form.numbers.size();
+        for (size_t i = 0; i < count; ++i) {
+            double v = 0;
+            bool optional = form.lastOptional && i + 1 == count;
+            if (optional && (words >> std::ws).eof()) {
+                step.numbers.push_back(form.defaultValue);
+                break;
+            }
+            if (!readNumber(words, v)) {
+                return bad("expected " + std::to_string(count) + " numbers");
+            }
+            const Range& range = form.numbers[i];
+            if (!std::isfinite(v) || v < range.min || v > range.max) {
+                return bad("number " + std::to_string(i + 1) + " must lie between " + numberText(range.min) +
+                           " and " + numberText(range.max));
             }
             step.numbers.push_back(v);
         }
         std::string rest;
         std::getline(words, rest);
         rest = trim(rest);
-        if (it->second.text) {
-            if (rest.empty()) {
-                return bad("expected a word after the step");
+        if (form.words == Words::None) {
+            if (!rest.empty()) {
+                return bad("unexpected words at the end");
             }
-            step.text = rest;
-        } else if (!rest.empty()) {
-            return bad("unexpected words at the end");
+        } else if (rest.empty()) {
+            return bad("expected a word after the step");
+        } else if (form.words == Words::One && rest.find_first_of(" \t") != std::string::npos) {
+            return bad("expected one word after the step");
+        } else if (form.words == Words::FileName && !isPlainFileName(rest)) {
+            return bad("a screenshot name is a plain file name of letters, digits, '.', '_' and '-'");
         }
+        step.text = rest;
         steps.push_back(std::move(step));
     }
     return steps;

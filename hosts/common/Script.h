@@ -10,6 +10,8 @@ namespace hosts {
 
 // One step of a headless script. The text format, one step a line ('#' starts a comment):
 //   wait MS                       let MS milliseconds of virtual time pass
+//   settle [MS]                   let the asynchronous work under way land (loads, decodes,
+//                                 SQLite, HTTP, files), waiting up to MS real milliseconds
 //   tap X Y                       press and release at a stage point
 //   press X Y / move X Y / release X Y
 //   drag X1 Y1 X2 Y2 MS           press, move in steps over MS milliseconds, release
@@ -17,11 +19,19 @@ namespace hosts {
 //   key NAME                      back, enter, backspace, escape, a..z, 0..9
 //   type TEXT                     typed text for the focused field (rest of the line)
 //   rotate ORIENTATION            default, rotatedLeft, rotatedRight, upsideDown
+//   resize W H                    the device screen becomes W x H pixels
+//   fullscreen on|off             the stage enters or leaves full-screen display
 //   background / foreground       the application leaves or comes back to the front
+//   serve FOLDER                  starts the local content server on FOLDER for the rest of
+//                                 the run; the application fetches its packs from it
 //   screenshot NAME               writes NAME.png into the output folder
+// Numbers must be finite and within a range that suits their step (a wait of at most a day,
+// coordinates within 100,000 pixels); a screenshot name is a plain file name (letters, digits,
+// '.', '_', '-', not starting with '.'), so nothing is written outside the output folder.
 struct ScriptStep {
     enum class Kind {
         Wait,
+        Settle,
         Tap,
         Press,
         Move,
@@ -31,8 +41,11 @@ struct ScriptStep {
         Key,
         Type,
         Rotate,
+        Resize,
+        FullScreen,
         Background,
         Foreground,
+        Serve,
         Screenshot
     };
     Kind kind;
@@ -40,6 +53,9 @@ struct ScriptStep {
     std::string text;
     int line = 0;
 };
+
+// The real-time limit of a settle step that gives none.
+constexpr int64_t kDefaultSettleMs = 10000;
 
 // Parses a whole script; the error names the line that is wrong.
 platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "hosts/common/KeyNames.h"
+#include "platform/device/DeviceKeys.h"
 #include "platform/device/NativeApplication.h"
 #include "platform/input/PointerInput.h"
 
@@ -61,6 +62,8 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
         case K::Wait:
             loop.advance(static_cast<int64_t>(n[0]));
             break;
+        case K::Settle:
+            return loop.settle(static_cast<int64_t>(n[0]));
         case K::Tap:
             input.pointerDown(n[0], n[1]);
             loop.advance(50);
@@ -92,10 +95,7 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
             if (!key) {
                 return platform::Status::failure("script", "unknown key " + step.text);
             }
-            bool proceed = input.keyDown(key->keyCode, key->charCode);
-            proceed = platform::NativeApplication::instance().hardwareKeyDown(key->keyCode) && proceed;
-            input.keyUp(key->keyCode, key->charCode);
-            (void)proceed;
+            platform::DeviceKeys::press(_platform.stage(), key->keyCode, key->charCode);
             break;
         }
         case K::Type:
@@ -111,6 +111,23 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
             _platform.stage().deviceRotated(*o);
             break;
         }
+        case K::Resize: {
+            auto& stage = _platform.stage();
+            stage.setScreenSize(static_cast<int>(n[0]), static_cast<int>(n[1]), stage.statusBarHeight());
+            break;
+        }
+        case K::FullScreen:
+            if (step.text != "on" && step.text != "off") {
+                return platform::Status::failure("script", "fullscreen takes on or off, not " + step.text);
+            }
+            _platform.stage().setDisplayState(step.text == "on" ? platform::DisplayState::FullScreen
+                                                                : platform::DisplayState::Normal);
+            break;
+        case K::Serve:
+            if (!_hooks.serve) {
+                return platform::Status::failure("script", "this host cannot start a content server");
+            }
+            return _hooks.serve(step.text);
         case K::Background:
             platform::NativeApplication::instance().systemDeactivated();
             break;

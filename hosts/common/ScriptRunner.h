@@ -17,6 +17,8 @@ class ScriptRunner {
         std::function<bool(const std::string& name)> screenshot;
         // Delivers typed text to the focused input field.
         std::function<void(const std::string& text)> typeText;
+        // Starts the local content server on a folder and points the application at it.
+        std::function<platform::Status(const std::string& folder)> serve;
     };
 
     ScriptRunner(platform::Platform& platform, Hooks hooks);

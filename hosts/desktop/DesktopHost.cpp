@@ -7,6 +7,7 @@
 
 #include "hosts/common/KeyNames.h"
 #include "platform/core/TraceLog.h"
+#include "platform/device/DeviceKeys.h"
 #include "platform/device/NativeApplication.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/PointerInput.h"
@@ -184,7 +185,6 @@ void DesktopHost::handleEvents(int waitMs) {
 
 void DesktopHost::handleKey(const void* sdlEvent) {
     const auto& e = *static_cast<const SDL_Event*>(sdlEvent);
-    auto& input = _platform.stage().input();
     auto& app = platform::NativeApplication::instance();
     bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
     SDL_Keycode k = e.key.keysym.sym;
@@ -210,15 +210,10 @@ void DesktopHost::handleKey(const void* sdlEvent) {
         }
         return;
     }
-    if (k == SDLK_ESCAPE) {
-        bool proceed = input.keyDown(platform::Keyboard::BACK, 0);
-        if (proceed) {
-            app.hardwareKeyDown(platform::Keyboard::BACK);
-        }
-        return;
-    }
     std::optional<KeyPress> key;
-    if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+    if (k == SDLK_ESCAPE)
+        key = keyNamed("back");
+    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
         key = keyNamed("enter");
     else if (k == SDLK_BACKSPACE)
         key = keyNamed("backspace");
@@ -235,7 +230,7 @@ void DesktopHost::handleKey(const void* sdlEvent) {
     else if (k >= SDLK_0 && k <= SDLK_9)
         key = keyNamed(std::string(1, static_cast<char>(k)));
     if (key) {
-        input.keyDown(key->keyCode, key->charCode);
+        platform::DeviceKeys::press(_platform.stage(), key->keyCode, key->charCode);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "platform/clip/ClipSounds.h"
 
+#include <map>
 #include <utility>
 
 #include "platform/core/TraceLog.h"
-#include "platform/media/Sound.h"
 
 namespace platform {
 
@@ -14,8 +14,24 @@ ClipSounds::Player& player() {
     return instance;
 }
 
-ClipSounds::Stopper playWithMixer(std::span<const uint8_t> bytes) {
-    auto sound = Sound::fromAsset(bytes);
+struct CachedSound {
+    std::weak_ptr<const std::vector<uint8_t>> entry;
+    Sound sound;
+};
+
+// Keyed by the entry's address; the weak link tells a live entry from a new one that reuses
+// the address of a freed one. Used on the loop's thread only.
+std::map<const void*, CachedSound>& cache() {
+    static std::map<const void*, CachedSound> instance;
+    return instance;
+}
+
+void dropExpired() {
+    std::erase_if(cache(), [](const auto& item) { return item.second.entry.expired(); });
+}
+
+ClipSounds::Stopper playWithMixer(const std::shared_ptr<const std::vector<uint8_t>>& entry) {
+    auto sound = ClipSounds::decoded(entry);
     if (!sound) {
         trace("clip: sound not decoded: " + sound.error().describe());
         return {};
@@ -33,11 +49,28 @@ void ClipSounds::setPlayer(Player p) {
     player() = std::move(p);
 }
 
-ClipSounds::Stopper ClipSounds::play(std::span<const uint8_t> bytes) {
-    if (player()) {
-        return player()(bytes);
+Result<Sound> ClipSounds::decoded(const std::shared_ptr<const std::vector<uint8_t>>& entry) {
+    if (!entry) {
+        return Result<Sound>::failure("empty", "no sound data");
     }
-    return playWithMixer(bytes);
+    auto it = cache().find(entry.get());
+    if (it != cache().end() && it->second.entry.lock() == entry) {
+        return it->second.sound;
+    }
+    auto sound = Sound::fromAsset(*entry);
+    if (!sound) {
+        return sound.error();
+    }
+    dropExpired();
+    cache()[entry.get()] = CachedSound{entry, *sound};
+    return sound;
+}
+
+ClipSounds::Stopper ClipSounds::play(const std::shared_ptr<const std::vector<uint8_t>>& entry) {
+    if (player()) {
+        return entry ? player()(*entry) : Stopper{};
+    }
+    return playWithMixer(entry);
 }
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 #include "platform/clip/MovieClip.h"
 #include "platform/clip/SymbolBuilder.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/PendingWork.h"
 #include "platform/core/TraceLog.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/ImageDecoder.h"
 
@@ -28,16 +30,7 @@ struct Loader::Decoded {
 
 Loader::Loader() : _info(std::make_shared<LoaderInfo>(this)) {}
 
-Loader::~Loader() {
-    ++_generation;
-    joinWorker();
-}
-
-void Loader::joinWorker() {
-    if (_worker.joinable()) {
-        _worker.join();
-    }
-}
+Loader::~Loader() = default;
 
 void Loader::load(const std::string& path) {
     start([path](std::string& error) {
@@ -64,32 +57,38 @@ void Loader::loadBytes(std::vector<uint8_t> bytes) {
 void Loader::start(std::function<std::vector<uint8_t>(std::string&)> read) {
     close();
     unload();
-    joinWorker();
     if (!hasMainLoop()) {
         trace("Loader: no event loop to complete on; nothing loaded");
         return;
     }
     uint64_t generation = ++_generation;
+    _wanted->store(generation);
+    std::shared_ptr<const std::atomic<uint64_t>> wanted = _wanted;
     Limits limits = _limits;
-    EventLoop* loop = &mainLoop();
+    std::shared_ptr<PostBox> box = mainLoop().postBox();
     std::weak_ptr<void> life = lifeToken();
     std::weak_ptr<Object> self = weak_from_this();
-    _worker = std::thread([=, read = std::move(read)] {
-        std::string error;
-        std::vector<uint8_t> bytes = read(error);
+    auto ticket = PendingWork::begin("loader");
+    WorkerPool::shared().run([=, read = std::move(read)]() mutable {
         std::shared_ptr<Decoded> decoded;
-        if (!error.empty()) {
-            decoded = std::make_shared<Decoded>();
-            decoded->error = error;
-        } else if (bytes.size() > limits.maxBytes) {
-            decoded = std::make_shared<Decoded>();
-            decoded->error = "file of " + std::to_string(bytes.size()) + " bytes is over the limit";
-        } else {
-            decoded = decode(std::move(bytes), limits);
+        // A load closed before the worker reached it is not read at all.
+        if (!self.expired() && wanted->load() == generation) {
+            std::string error;
+            std::vector<uint8_t> bytes = read(error);
+            if (!error.empty()) {
+                decoded = std::make_shared<Decoded>();
+                decoded->error = error;
+            } else if (bytes.size() > limits.maxBytes) {
+                decoded = std::make_shared<Decoded>();
+                decoded->error = "file of " + std::to_string(bytes.size()) + " bytes is over the limit";
+            } else {
+                decoded = decode(std::move(bytes), limits);
+            }
         }
-        loop->post(
-            [self, generation, decoded] {
-                if (auto owner = self.lock()) {
+        box->post(
+            [self, generation, decoded = std::move(decoded), ticket = std::move(ticket)] {
+                auto owner = self.lock();
+                if (owner && decoded) {
                     static_cast<Loader*>(owner.get())->finish(generation, decoded);
                 }
             },
@@ -214,7 +213,7 @@ void Loader::fail(const std::string& text) {
 }
 
 void Loader::close() {
-    ++_generation;
+    _wanted->store(++_generation);
 }
 
 void Loader::unload() {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/clip/ClipLimits.h"
@@ -17,10 +17,11 @@ namespace platform {
 // Loads one picture or animation, from a file or from bytes, and shows it as its only child.
 // The kind is read from the bytes: a clip document (a MovieClip that code can drive), an
 // animated GIF (plays by itself), a PNG or a JPEG (a still Bitmap). Reading and decoding run
-// on a worker thread; the result comes back on the loop, so every load completes after the
-// call that started it: "open", "progress", "init", "complete" on contentLoaderInfo(), or
-// "ioError". A loaded document adds nothing to any library: its symbols stay its own.
-// Create with std::make_shared; a Loader must not outlive the loop it was made on.
+// on the shared worker pool; the result comes back on the loop, so every load completes after
+// the call that started it: "open", "progress", "init", "complete" on contentLoaderInfo(), or
+// "ioError". Closing, replacing or destroying a loader never waits for its worker: the worker
+// finishes on its own and its late result is dropped. A loaded document adds nothing to any
+// library: its symbols stay its own. Create with std::make_shared.
 class Loader : public DisplayObjectContainer {
   public:
     struct Limits {
@@ -52,12 +53,13 @@ class Loader : public DisplayObjectContainer {
     static std::shared_ptr<Decoded> decode(std::vector<uint8_t> bytes, const Limits& limits);
     void finish(uint64_t generation, std::shared_ptr<Decoded> decoded);
     void fail(const std::string& text);
-    void joinWorker();
 
     std::shared_ptr<LoaderInfo> _info;
     Limits _limits;
     uint64_t _generation = 0;
-    std::thread _worker;
+    // The generation still wanted, read by the worker so that a load closed before it was
+    // reached is skipped.
+    std::shared_ptr<std::atomic<uint64_t>> _wanted = std::make_shared<std::atomic<uint64_t>>(0);
 };
 
 using LoaderPtr = std::shared_ptr<Loader>;

@@ -319,7 +319,7 @@ void MovieClip::runAuthored(const clip::FrameAction& action) {
             break;
         case Kind::Sound:
             if (auto bytes = _builder ? _builder->sound(action.name) : nullptr) {
-                addPlayingSound(ClipSounds::play(*bytes));
+                addPlayingSound(ClipSounds::play(bytes));
             } else {
                 trace("MovieClip \"" + name() + "\": no sound \"" + action.name + "\"");
             }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/core/PendingWork.h"
 #include "platform/core/TraceLog.h"
 
 namespace platform {
@@ -31,6 +32,7 @@ EventLoop::EventLoop(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
 }
 
 EventLoop::~EventLoop() {
+    _box->close();
     if (gMainLoop == this) {
         gMainLoop = nullptr;
     }
@@ -67,22 +69,11 @@ bool EventLoop::isPending(CallHandle handle) const {
 }
 
 void EventLoop::post(Callback fn, std::weak_ptr<void> owner) {
-    std::function<void()> hook;
-    {
-        std::lock_guard lock(_postMutex);
-        bool owned = hasOwner(owner);
-        _posted.push_back(Call{std::move(fn), std::move(owner), owned});
-        hook = _wakeHook;
-    }
-    _postCv.notify_all();
-    if (hook) {
-        hook();
-    }
+    _box->post(std::move(fn), std::move(owner));
 }
 
 void EventLoop::setWakeHook(std::function<void()> hook) {
-    std::lock_guard lock(_postMutex);
-    _wakeHook = std::move(hook);
+    _box->setWakeHook(std::move(hook));
 }
 
 void EventLoop::setFrameRate(double fps) {
@@ -109,26 +100,36 @@ void EventLoop::runCall(Call& call) {
 }
 
 void EventLoop::drainPosted() {
-    std::deque<Call> batch;
-    {
-        std::lock_guard lock(_postMutex);
-        batch.swap(_posted);
-    }
+    std::deque<Call> batch = _box->takeAll();
     for (auto& call : batch) {
         runCall(call);
     }
 }
 
 bool EventLoop::waitForPosted(int64_t timeoutMs) {
-    {
-        std::unique_lock lock(_postMutex);
-        if (!_postCv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                              [this] { return !_posted.empty(); })) {
-            return false;
-        }
+    if (_box->empty() && !_box->waitFor(std::max<int64_t>(0, timeoutMs) * 1000)) {
+        return false;
     }
     drainPosted();
     return true;
+}
+
+Status EventLoop::settle(int64_t timeoutMs) {
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<int64_t>(0, timeoutMs));
+    for (;;) {
+        runDue();
+        if (PendingWork::count() == 0 && _box->empty()) {
+            return Status::success();
+        }
+        auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return Status::failure("pending", "still pending after " + std::to_string(timeoutMs) +
+                                                  " ms: " + PendingWork::describe());
+        }
+        _box->waitFor(std::min<int64_t>(left.count(), 10000));
+    }
 }
 
 bool EventLoop::runOneDueCall(int64_t now) {
@@ -179,11 +180,8 @@ int64_t EventLoop::nextDueMicros() const {
 }
 
 int64_t EventLoop::microsUntilNext() const {
-    {
-        std::lock_guard lock(_postMutex);
-        if (!_posted.empty()) {
-            return 0;
-        }
+    if (!_box->empty()) {
+        return 0;
     }
     return std::max<int64_t>(0, nextDueMicros() - _clock->nowMicros());
 }
@@ -196,20 +194,15 @@ void EventLoop::run() {
             break;
         }
         int64_t wait = microsUntilNext();
-        if (wait > 0) {
-            std::unique_lock lock(_postMutex);
-            _postCv.wait_for(lock, std::chrono::microseconds(wait),
-                             [this] { return !_posted.empty() || _quit; });
+        if (wait > 0 && !_quit) {
+            _box->waitFor(wait);
         }
     }
 }
 
 void EventLoop::quit() {
-    {
-        std::lock_guard lock(_postMutex);
-        _quit = true;
-    }
-    _postCv.notify_all();
+    _quit = true;
+    _box->wake();
 }
 
 void EventLoop::setVirtualNow(int64_t micros) {

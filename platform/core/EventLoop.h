@@ -1,14 +1,14 @@
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include "platform/core/Clock.h"
+#include "platform/core/PostBox.h"
+#include "platform/core/Result.h"
 
 namespace platform {
 
@@ -40,6 +40,9 @@ class EventLoop {
 
     // Thread-safe: queues fn to run on the loop as soon as possible, in posting order.
     void post(Callback fn, std::weak_ptr<void> owner = {});
+    // The queue behind post(), for workers that may finish after the loop is gone: posting
+    // into it then drops the work instead of touching a destroyed loop.
+    const std::shared_ptr<PostBox>& postBox() const { return _box; }
     // Called (from any thread) whenever post() queues work, so a host can wake its wait.
     void setWakeHook(std::function<void()> hook);
 
@@ -68,13 +71,13 @@ class EventLoop {
     // Waits (in real time, up to timeoutMs) until some posted work arrives, then runs it.
     // Returns false on time-out.
     bool waitForPosted(int64_t timeoutMs);
+    // Lets the asynchronous work under way land (see PendingWork): runs what the workers post
+    // back and the calls due now, without moving the clock, until nothing is pending. Waits in
+    // real time, up to timeoutMs; the failure ("pending") names what is still under way.
+    Status settle(int64_t timeoutMs);
 
   private:
-    struct Call {
-        Callback fn;
-        std::weak_ptr<void> owner;
-        bool hasOwner = false;
-    };
+    using Call = PostBox::Item;
     struct Key {
         int64_t due;
         uint64_t seq;
@@ -93,10 +96,7 @@ class EventLoop {
     std::map<uint64_t, Key> _keys;
     uint64_t _nextSeq = 1;
 
-    mutable std::mutex _postMutex;
-    std::condition_variable _postCv;
-    std::deque<Call> _posted;
-    std::function<void()> _wakeHook;
+    std::shared_ptr<PostBox> _box = std::make_shared<PostBox>();
 
     double _fps = 30.0;
     int64_t _frameInterval = 33333;
@@ -104,7 +104,7 @@ class EventLoop {
     int64_t _nextFrameAt = 33333;
     int64_t _frames = 0;
     Callback _frameHandler;
-    bool _quit = false;
+    std::atomic<bool> _quit = false;
 };
 
 // The process's main loop: the one the Platform object created, for services that need

@@ -31,6 +31,7 @@ class Stage : public DisplayObjectContainer {
     // The whole screen in the current orientation, status bar included.
     int fullScreenWidth() const { return _fullWidth; }
     int fullScreenHeight() const { return _fullHeight; }
+    int statusBarHeight() const { return _statusBar; }
     // The host sets the screen size in the current orientation and the part of its top that
     // the system status bar takes in normal display. Sends "resize" when the stage size changes.
     void setScreenSize(int fullWidth, int fullHeight, int statusBarHeight = 0);

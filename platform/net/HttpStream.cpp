@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/core/PendingWork.h"
 #include "platform/core/TraceLog.h"
 
 namespace platform {
@@ -109,6 +110,8 @@ struct HttpStream::Transfer {
     EventLoop* loop = nullptr;
     HttpStream* owner = nullptr;
     std::weak_ptr<void> token;
+    // Held until the last event is delivered, or the worker ends after a close.
+    PendingWork::TicketPtr ticket;
     std::atomic<bool> aborted{false};
     std::atomic<bool> paused{false};
 
@@ -199,6 +202,7 @@ Status HttpStream::load(const HttpRequest& request) {
     _transfer->loop = &_loop;
     _transfer->owner = this;
     _transfer->token = _token;
+    _transfer->ticket = PendingWork::begin("http");
     _connected = true;
     _thread = std::thread(run, _transfer);
     return Status::success();
@@ -512,7 +516,7 @@ void HttpStream::run(std::shared_ptr<Transfer> transfer) {
             if (!t.statusSent) {
                 t.postStatus();
             }
-            t.post([](HttpStream& stream) {
+            t.post([ticket = t.ticket](HttpStream& stream) {
                 stream.finish();
                 stream.dispatchEvent(Event(Event::COMPLETE));
             });
@@ -528,7 +532,7 @@ void HttpStream::run(std::shared_ptr<Transfer> transfer) {
                                : t.failureCode.empty() ? std::string("protocol")
                                                        : t.failureCode;
             trace("error: http " + t.url + ": " + message);
-            t.post([message, code](HttpStream& stream) {
+            t.post([message, code, ticket = t.ticket](HttpStream& stream) {
                 stream.finish();
                 IoErrorEvent event(message, code);
                 stream.dispatchEvent(event);
@@ -542,6 +546,7 @@ void HttpStream::run(std::shared_ptr<Transfer> transfer) {
         t.multi = nullptr;
     }
     curl_multi_cleanup(multi);
+    t.ticket.reset();
 }
 
 }  // namespace platform

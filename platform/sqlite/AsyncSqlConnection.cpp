@@ -1,5 +1,6 @@
 #include "platform/sqlite/AsyncSqlConnection.h"
 
+#include "platform/core/PendingWork.h"
 #include "platform/core/TraceLog.h"
 
 namespace platform {
@@ -18,7 +19,8 @@ void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done,
     _session = std::make_shared<Session>();
     _token = std::make_shared<char>(0);
     _worker->push([session = _session, path, limits, check = std::move(check), done = std::move(done),
-                   loop = &_loop, token = std::weak_ptr<void>(_token)]() mutable {
+                   loop = &_loop, token = std::weak_ptr<void>(_token),
+                   ticket = PendingWork::begin("sqlite")]() mutable {
         Status status;
         {
             std::lock_guard lock(session->mutex);
@@ -43,7 +45,7 @@ void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done,
         if (!status) {
             trace("error db: " + status.error().describe());
         }
-        loop->post([done = std::move(done), status] { done(status); }, token);
+        loop->post([done = std::move(done), status, ticket = std::move(ticket)] { done(status); }, token);
     });
 }
 
@@ -56,7 +58,8 @@ void AsyncSqlConnection::query(std::string sql, std::vector<SqlValue> params, Qu
         return;
     }
     _worker->push([session = _session, sql = std::move(sql), params = std::move(params),
-                   done = std::move(done), loop = &_loop, token = std::weak_ptr<void>(_token)]() mutable {
+                   done = std::move(done), loop = &_loop, token = std::weak_ptr<void>(_token),
+                   ticket = PendingWork::begin("sqlite")]() mutable {
         Result<SqlRows> rows = Result<SqlRows>::failure("cancelled");
         {
             std::unique_lock lock(session->mutex);
@@ -74,7 +77,8 @@ void AsyncSqlConnection::query(std::string sql, std::vector<SqlValue> params, Qu
         if (!rows) {
             trace("error db: " + rows.error().describe());
         }
-        loop->post([done = std::move(done), rows = std::move(rows)]() mutable { done(std::move(rows)); },
+        loop->post([done = std::move(done), rows = std::move(rows),
+                    ticket = std::move(ticket)]() mutable { done(std::move(rows)); },
                    token);
     });
 }

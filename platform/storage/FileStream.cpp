@@ -22,11 +22,12 @@ void FileStream::openAsync(const std::string& path) {
     _token = std::make_shared<char>(0);
     _shared = std::make_shared<Shared>();
     _worker = std::make_unique<WorkQueue>("file stream");
-    _worker->push([this, shared = _shared, path, token = std::weak_ptr<void>(_token)] {
+    _worker->push([this, shared = _shared, path, token = std::weak_ptr<void>(_token),
+                   ticket = PendingWork::begin("file")] {
         shared->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (shared->fd < 0) {
             shared->failed = true;
-            postError(token, FileSystem::osError("open", path, errno));
+            postError(token, ticket, FileSystem::osError("open", path, errno));
         }
     });
 }
@@ -45,7 +46,8 @@ void FileStream::queueWrite(std::shared_ptr<const Bytes> data) {
         return;
     }
     _shared->queued += data->size();
-    _worker->push([this, shared = _shared, data, path = _path, token = std::weak_ptr<void>(_token)] {
+    _worker->push([this, shared = _shared, data, path = _path, token = std::weak_ptr<void>(_token),
+                   ticket = PendingWork::begin("file")] {
         if (shared->failed) {
             return;
         }
@@ -58,7 +60,7 @@ void FileStream::queueWrite(std::shared_ptr<const Bytes> data) {
                     continue;
                 }
                 shared->failed = true;
-                postError(token, FileSystem::osError("write", path, errno));
+                postError(token, ticket, FileSystem::osError("write", path, errno));
                 return;
             }
             p += n;
@@ -66,25 +68,27 @@ void FileStream::queueWrite(std::shared_ptr<const Bytes> data) {
             shared->written += static_cast<uint64_t>(n);
         }
         uint64_t total = shared->queued.load();
-        postProgress(token, total - shared->written.load(), total);
+        postProgress(token, ticket, total - shared->written.load(), total);
     });
 }
 
 // Runs on the worker thread: the event is dispatched on the loop, unless the stream was
 // closed or destroyed meanwhile (its token has expired by then).
-void FileStream::postProgress(const std::weak_ptr<void>& token, uint64_t pending, uint64_t total) {
+void FileStream::postProgress(const std::weak_ptr<void>& token, const PendingWork::TicketPtr& ticket,
+                              uint64_t pending, uint64_t total) {
     _loop.post(
-        [this, pending, total] {
+        [this, pending, total, ticket] {
             OutputProgressEvent event(pending, total);
             dispatchEvent(event);
         },
         token);
 }
 
-void FileStream::postError(const std::weak_ptr<void>& token, Error error) {
+void FileStream::postError(const std::weak_ptr<void>& token, const PendingWork::TicketPtr& ticket,
+                           Error error) {
     trace("error: file stream: " + error.describe());
     _loop.post(
-        [this, error] {
+        [this, error, ticket] {
             IoErrorEvent event(error.message, error.code);
             dispatchEvent(event);
         },

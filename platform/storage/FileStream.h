@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/PendingWork.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/IoErrorEvent.h"
@@ -47,8 +48,9 @@ class FileStream : public EventDispatcher {
     };
 
     void queueWrite(std::shared_ptr<const Bytes> data);
-    void postProgress(const std::weak_ptr<void>& token, uint64_t pending, uint64_t total);
-    void postError(const std::weak_ptr<void>& token, Error error);
+    void postProgress(const std::weak_ptr<void>& token, const PendingWork::TicketPtr& ticket,
+                      uint64_t pending, uint64_t total);
+    void postError(const std::weak_ptr<void>& token, const PendingWork::TicketPtr& ticket, Error error);
 
     EventLoop& _loop;
     std::unique_ptr<WorkQueue> _worker;

@@ -1,5 +1,6 @@
 #include "platform/storage/TextFileLoader.h"
 
+#include "platform/core/PendingWork.h"
 #include "platform/core/TraceLog.h"
 #include "platform/storage/FileSystem.h"
 
@@ -18,13 +19,13 @@ void TextFileLoader::load(const std::string& path) {
     if (!_token) {
         _token = std::make_shared<char>(0);
     }
-    _worker->push([this, path, token = std::weak_ptr<void>(_token)] {
+    _worker->push([this, path, token = std::weak_ptr<void>(_token), ticket = PendingWork::begin("file")] {
         auto text = FileSystem::readText(path);
         if (!text) {
             trace("error: text read failed: " + text.error().describe());
         }
         _loop.post(
-            [this, text = std::move(text)] {
+            [this, text = std::move(text), ticket] {
                 if (text) {
                     _text = *text;
                     Event event(Event::COMPLETE, std::any(*text));

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/device/DeviceKeys.h"
+#include "platform/device/NativeApplication.h"
 #include "platform/input/PointerInput.h"
 
 namespace platform::testing {
@@ -14,6 +16,11 @@ Headless::Headless(int width, int height, double frameRate) {
     options.frameRate = frameRate;
     _platform = std::make_unique<Platform>(options);
     stage().setScreenSize(width, height, 0);
+    NativeApplication::instance().resetForTests();
+}
+
+Status Headless::settle(int64_t timeoutMs) {
+    return loop().settle(timeoutMs);
 }
 
 void Headless::advanceFrames(int frames) {
@@ -59,7 +66,7 @@ void Headless::pinch(GesturePhase phase, double scaleStep, double x, double y) {
 }
 
 bool Headless::key(uint32_t keyCode, uint32_t charCode) {
-    return stage().input().keyDown(keyCode, charCode);
+    return DeviceKeys::press(stage(), keyCode, charCode);
 }
 
 bool Headless::rotate(StageOrientation orientation) {

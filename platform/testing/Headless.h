@@ -12,7 +12,8 @@
 namespace platform::testing {
 
 // A platform on the virtual clock with a stage of a chosen size, and input sent at stage
-// coordinates exactly as the hosts send it.
+// coordinates exactly as the hosts send it. Making one also puts the application
+// (NativeApplication) back to a fresh start.
 class Headless {
   public:
     explicit Headless(int width = 750, int height = 1334, double frameRate = 30);
@@ -26,6 +27,10 @@ class Headless {
     // Runs whole frame ticks at the current frame rate.
     void advanceFrames(int frames);
     int64_t now() { return loop().nowMs(); }
+    // Waits (in real time, up to timeoutMs) for the asynchronous work under way to land; the
+    // failure names what is still pending. The virtual clock does not move.
+    Status settle(int64_t timeoutMs = kSettleMs);
+    static constexpr int64_t kSettleMs = 10000;
 
     void press(double x, double y);
     void move(double x, double y);
@@ -36,7 +41,8 @@ class Headless {
     void drag(double fromX, double fromY, double toX, double toY, int64_t ms, int steps = 10);
     void wheel(double x, double y, int delta);
     void pinch(GesturePhase phase, double scaleStep, double x, double y);
-    // Returns false when the key's default action was prevented.
+    // A device key, delivered as the hosts deliver it (DeviceKeys): the stage, then the
+    // application unless prevented. Returns false when the key's default action was prevented.
     bool key(uint32_t keyCode, uint32_t charCode = 0);
     // A device rotation, which listeners may veto; returns whether the stage turned.
     bool rotate(StageOrientation orientation);

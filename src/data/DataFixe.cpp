@@ -136,6 +136,16 @@ const platform::XmlDocument& DataFixe::serieBaseConf() {
     return configurationTemplate().document;
 }
 
+const platform::XmlDocument& DataFixe::helpData(bool tabletLayout) {
+    static const platform::XmlDocument handset = parseOrEmpty("helpDataHandset", "helpData");
+    static const platform::XmlDocument tablet = parseOrEmpty("helpDataTablet", "helpData");
+    return tabletLayout ? tablet : handset;
+}
+
+std::string DataFixe::helpText(std::string_view key, bool tabletLayout) {
+    return helpData(tabletLayout).root().childWithAttribute("help", "id", key).text();
+}
+
 std::string DataFixe::themeName(std::string_view themecode) {
     const auto& names = configurationTemplate().themeNames;
     const auto found = names.find(themecode);

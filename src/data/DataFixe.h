@@ -14,9 +14,9 @@
 namespace data {
 
 // Data compiled into the application as XML: the engine configuration template with the theme
-// display names, the six parts of the question catalogue, and the live catalogue `fullDiapoXML`
-// that the catalogue rebuild fills from the packs present. Everything is class-wide and read on
-// the event loop only.
+// display names, the help texts of both layouts, the six parts of the question catalogue, and the live
+// catalogue `fullDiapoXML` that the catalogue rebuild fills from the packs present. Everything is class-wide
+// and read on the event loop only.
 class DataFixe {
   public:
     DataFixe() = delete;
@@ -26,6 +26,12 @@ class DataFixe {
     // The `nom` of the template's `themesref` theme whose `themecode` is the code exactly; the
     // empty text when there is none.
     static std::string themeName(std::string_view themecode);
+
+    // The help document of a layout: `help` elements keyed by their `id`, each holding the HTML
+    // text of that help key. The two layouts file different screens under some keys.
+    static const platform::XmlDocument& helpData(bool tabletLayout);
+    // The HTML text of the first help element whose id is the key; empty when there is none.
+    static std::string helpText(std::string_view key, bool tabletLayout);
 
     // The roots of the catalogue parts, whose `diapo` children are the questions of one group
     // of packs (see CatalogueParts).

@@ -148,5 +148,19 @@ TEST(Library, SoundActionsPlayThroughTheMixerByDefault) {
     AudioMixer::setCurrent(nullptr);
 }
 
+TEST(Library, EachSoundEntryIsDecodedOnce) {
+    Library library;
+    library.addSound("sQ", silentWav());
+    auto entry = library.sound("sQ");
+    auto first = ClipSounds::decoded(entry);
+    auto again = ClipSounds::decoded(entry);
+    ASSERT_TRUE(first.ok() && again.ok());
+    EXPECT_EQ(first->samples(), again->samples());
+    // Another entry with the same bytes is a sound of its own.
+    auto copy = std::make_shared<const std::vector<uint8_t>>(*entry);
+    EXPECT_NE(ClipSounds::decoded(copy)->samples(), first->samples());
+    EXPECT_FALSE(ClipSounds::decoded(std::make_shared<const std::vector<uint8_t>>()).ok());
+}
+
 }  // namespace
 }  // namespace platform

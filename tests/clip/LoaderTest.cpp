@@ -27,7 +27,10 @@ class LoaderTest : public ::testing::Test {
     }
 
     // Waits for the worker's result and runs it on the loop.
-    void settle() { ASSERT_TRUE(headless.loop().waitForPosted(5000)) << "the load never came back"; }
+    void settle() {
+        auto landed = headless.settle();
+        ASSERT_TRUE(landed.ok()) << landed.error().describe();
+    }
 
     testing::Headless headless{400, 300, 30};
     LoaderPtr loader = std::make_shared<Loader>();
@@ -145,10 +148,22 @@ TEST_F(LoaderTest, UnloadAndStopHaltsTheContent) {
 TEST_F(LoaderTest, CloseStopsALoadWithNoEventAfter) {
     loader->loadBytes(bytesOf("example.svg"));
     loader->close();
-    headless.loop().waitForPosted(5000);
+    settle();
     headless.advance(100);
     EXPECT_TRUE(recorder.types().empty());
     EXPECT_FALSE(loader->content());
+}
+
+TEST_F(LoaderTest, DroppingOrReplacingALoadMidwayDeliversOnlyTheLatest) {
+    // Dropped with no wait: the worker finishes alone and its result goes nowhere.
+    auto dropped = std::make_shared<Loader>();
+    dropped->loadBytes(bytesOf("example.svg"));
+    dropped.reset();
+    loader->loadBytes(bytesOf("example.svg"));
+    loader->loadBytes(bytesOf("pixel.png"));
+    settle();
+    EXPECT_EQ(recorder.types(), kCompleted);
+    EXPECT_EQ(loader->contentLoaderInfo()->kind(), MediaKind::Png);
 }
 
 TEST_F(LoaderTest, LoadsFromAFile) {

@@ -2,6 +2,7 @@
 
 #include "hosts/common/Script.h"
 #include "hosts/common/ScriptRunner.h"
+#include "platform/core/PendingWork.h"
 #include "platform/device/NativeApplication.h"
 #include "platform/display/Sprite.h"
 #include "platform/input/MouseEvent.h"
@@ -31,13 +32,70 @@ TEST(Script, ParsesEveryStepAndNamesTheBadLine) {
         const char* text;
         const char* why;
     };
-    for (const auto& bad :
-         {Bad{"wait\n", "line 1: expected 1 numbers"}, Bad{"tap 1 2 3\n", "unexpected words"},
-          Bad{"\n\nfly 1 2\n", "line 3: unknown step"}, Bad{"key\n", "expected a word"}}) {
+    for (const auto& bad : {
+             Bad{"wait\n", "line 1: expected 1 numbers"},
+             Bad{"tap 1 2 3\n", "unexpected words"},
+             Bad{"\n\nfly 1 2\n", "line 3: unknown step"},
+             Bad{"key\n", "expected a word"},
+             Bad{"key a b\n", "expected one word"},
+             // Numbers that would overflow the clock or make no sense.
+             Bad{"wait 1e16\n", "line 1: number 1 must lie between 0 and 8.64e+07"},
+             Bad{"wait -5\n", "must lie between"},
+             Bad{"wait nan\n", "must lie between"},
+             Bad{"wait 10ms\n", "expected 1 numbers"},
+             Bad{"tap 1e9 0\n", "must lie between"},
+             Bad{"drag 0 0 10 10 inf\n", "number 5 must lie between"},
+             Bad{"pinch 5 5 0 100\n", "number 3 must lie between"},
+             Bad{"settle 0\n", "must lie between"},
+             Bad{"resize 0 100\n", "must lie between"},
+             // Screenshot names stay inside the output folder.
+             Bad{"wait 1\nscreenshot ../outside\n", "line 2: a screenshot name is a plain file name"},
+             Bad{"screenshot a/b\n", "plain file name"},
+             Bad{"screenshot /etc/x\n", "plain file name"},
+             Bad{"screenshot .hidden\n", "plain file name"},
+             Bad{"screenshot two words\n", "plain file name"},
+         }) {
         auto r = parseScript(bad.text);
         ASSERT_FALSE(r.ok()) << bad.text;
         EXPECT_NE(r.error().message.find(bad.why), std::string::npos) << r.error().message;
     }
+}
+
+TEST(Script, SettleTakesAnOptionalLimit) {
+    auto steps = parseScript("settle\nsettle 250\nresize 320 480\nfullscreen on\nserve build/content\n");
+    ASSERT_TRUE(steps.ok()) << steps.error().describe();
+    EXPECT_EQ((*steps)[0].numbers, (std::vector<double>{static_cast<double>(kDefaultSettleMs)}));
+    EXPECT_EQ((*steps)[1].numbers, (std::vector<double>{250}));
+    EXPECT_EQ((*steps)[4].text, "build/content");
+}
+
+TEST(Script, SettleFailureNamesTheLineAndWhatIsPending) {
+    platform::testing::Headless host(200, 200);
+    ScriptRunner runner(host.platform(), {});
+    auto held = platform::PendingWork::begin("sqlite");
+    auto status = runner.run(*parseScript("wait 10\nsettle 20\n"));
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().message, "line 2: still pending after 20 ms: sqlite 1");
+    held.reset();
+    EXPECT_TRUE(runner.run(*parseScript("settle 20\n")).ok());
+}
+
+TEST(Script, ResizeAndFullScreenChangeTheStage) {
+    platform::testing::Headless host(200, 300);
+    host.stage().setScreenSize(200, 300, 20);
+    ScriptRunner runner(host.platform(), {});
+    int resizes = 0;
+    host.stage().addEventListener(platform::Event::RESIZE, [&](platform::Event&) { ++resizes; });
+    ASSERT_TRUE(runner.run(*parseScript("resize 400 600\n")).ok());
+    EXPECT_EQ(host.stage().stageWidth(), 400);
+    EXPECT_EQ(host.stage().stageHeight(), 580);
+    ASSERT_TRUE(runner.run(*parseScript("fullscreen on\n")).ok());
+    EXPECT_EQ(host.stage().stageHeight(), 600);
+    ASSERT_TRUE(runner.run(*parseScript("fullscreen off\n")).ok());
+    EXPECT_EQ(host.stage().stageHeight(), 580);
+    EXPECT_EQ(resizes, 3);
+    EXPECT_FALSE(runner.run(*parseScript("fullscreen maybe\n")).ok());
+    EXPECT_FALSE(runner.run(*parseScript("serve somewhere\n")).ok());
 }
 
 TEST(Script, RunsInputOnTheVirtualClock) {

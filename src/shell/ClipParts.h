@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/display/DisplayObjectContainer.h"
+
+namespace shell {
+
+// Looks up the named parts of a clip drawn in the layout editor and remembers the first one that
+// is missing (or of the wrong kind), so that a view can check once, after it has gathered its
+// parts, whether its symbol has them all.
+class ClipParts {
+  public:
+    template <class T = platform::DisplayObject>
+    std::shared_ptr<T> find(const platform::DisplayObjectContainer* parent, const char* name) {
+        std::shared_ptr<T> part = parent ? parent->child<T>(name) : nullptr;
+        if (!part && _missing.empty()) {
+            _missing = name;
+        }
+        return part;
+    }
+
+    bool complete() const { return _missing.empty(); }
+    // The first part that was not found, empty when every part was.
+    const std::string& missing() const { return _missing; }
+
+  private:
+    std::string _missing;
+};
+
+}  // namespace shell
