@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -20,6 +22,14 @@ namespace qcm {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of the calling thread, in seconds: the loop's own work, without the time the
+// machine's other load keeps it waiting.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // A clip document of about `bytes` bytes drawn as the content build draws its scenes: 800 x 344,
 // 48 frames, filled polygons of 40 points whose positions are keyed along the timeline.
@@ -78,7 +88,8 @@ class BenchPack {
 };
 
 // From loadDiapo to "diapoLoaded" for the question above. The loop is driven by hand, so that
-// the time its callbacks take (loop_ms) is told from the time spent waiting for the workers.
+// the time its callbacks take (loop_ms, the loop thread's CPU time) is told from the time spent
+// waiting for the workers (total_ms is wall time).
 void loadQuestion(benchmark::State& state) {
     platform::testing::Headless headless;
     BenchPack pack;
@@ -94,12 +105,13 @@ void loadQuestion(benchmark::State& state) {
         loader->addEventListener(MediasLoader::DIAPO_LOADED, [&](platform::Event&) { loaded = true; });
         loader->addEventListener(MediasLoader::DIAPO_LOAD_FAILED, [&](platform::Event&) { loaded = true; });
         const auto start = Clock::now();
+        const double startCpu = threadSeconds();
         loader->loadDiapo(1, pack.serie);
-        loopSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        loopSeconds += threadSeconds() - startCpu;
         while (!loaded) {
-            const auto turn = Clock::now();
+            const double turn = threadSeconds();
             headless.loop().drainPosted();
-            loopSeconds += std::chrono::duration<double>(Clock::now() - turn).count();
+            loopSeconds += threadSeconds() - turn;
             if (!loaded) {
                 std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
@@ -134,9 +146,9 @@ void loadAnimation(benchmark::State& state) {
                                                       [&](platform::Event&) { done = true; });
         loader->loadBytes(bytes);
         while (!done) {
-            const auto turn = Clock::now();
+            const double turn = threadSeconds();
             headless.loop().drainPosted();
-            loopSeconds += std::chrono::duration<double>(Clock::now() - turn).count();
+            loopSeconds += threadSeconds() - turn;
             if (!done) {
                 std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
@@ -165,17 +177,31 @@ void decodeVoiceOver(benchmark::State& state) {
 }
 BENCHMARK(decodeVoiceOver)->Unit(benchmark::kMillisecond);
 
-// The FFmpeg command line decoding the same file to 32-bit floats and throwing them away: the
-// whole program, start-up included.
+// CPU time of the finished child processes, in seconds.
+double childSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The FFmpeg command line decoding the same file to 32-bit floats at the mixer's rate and
+// channels (the work Sound does) and throwing them away: the whole program, start-up included;
+// cpu_ms is the CPU time the command took.
 void decodeVoiceOverWithFfmpeg(benchmark::State& state) {
     const std::string command = std::string(ROADCODE_FFMPEG) + " -nostdin -hide_banner -loglevel error -i " +
-                                ROADCODE_BENCH_VOICE + " -f f32le -y /dev/null";
+                                ROADCODE_BENCH_VOICE + " -f f32le -ar 44100 -ac 2 -y /dev/null";
+    const double before = childSeconds();
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("ffmpeg failed");
             return;
         }
     }
+    state.counters["cpu_ms"] =
+        benchmark::Counter((childSeconds() - before) * 1000 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(decodeVoiceOverWithFfmpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
