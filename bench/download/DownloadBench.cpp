@@ -9,10 +9,10 @@
 #include <mutex>
 
 #include "platform/clip/Library.h"
-#include "platform/core/Platform.h"
 #include "platform/core/TraceLog.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/net/HttpStream.h"
+#include "platform/runtime/Platform.h"
 #include "platform/sqlite/SqlConnection.h"
 #include "platform/storage/FileSystem.h"
 #include "src/appdata/AppData.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Platform.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/media/AudioMixer.h"
+#include "platform/runtime/Platform.h"
 
 namespace hosts {
 

@@ -5,7 +5,7 @@
 #include "hosts/common/KeyNames.h"
 #include "platform/device/DeviceKeys.h"
 #include "platform/device/NativeApplication.h"
-#include "platform/input/PointerInput.h"
+#include "platform/display/PointerInput.h"
 
 namespace hosts {
 namespace {

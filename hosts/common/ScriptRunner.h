@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "hosts/common/Script.h"
-#include "platform/core/Platform.h"
+#include "platform/runtime/Platform.h"
 
 namespace hosts {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Platform.h"
+#include "platform/runtime/Platform.h"
 
 namespace hosts {
 

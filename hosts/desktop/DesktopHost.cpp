@@ -9,8 +9,8 @@
 #include "platform/core/TraceLog.h"
 #include "platform/device/DeviceKeys.h"
 #include "platform/device/NativeApplication.h"
+#include "platform/display/PointerInput.h"
 #include "platform/input/KeyboardEvent.h"
-#include "platform/input/PointerInput.h"
 
 namespace hosts {
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Platform.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/runtime/Platform.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/clip/MovieClip.h"
-#include "platform/core/Platform.h"
 #include "platform/display/Stage.h"
+#include "platform/runtime/Platform.h"
 
 namespace platform {
 

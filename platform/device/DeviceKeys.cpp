@@ -1,8 +1,8 @@
 #include "platform/device/DeviceKeys.h"
 
 #include "platform/device/NativeApplication.h"
+#include "platform/display/PointerInput.h"
 #include "platform/display/Stage.h"
-#include "platform/input/PointerInput.h"
 
 namespace platform {
 

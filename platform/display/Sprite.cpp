@@ -1,7 +1,7 @@
 #include "platform/display/Sprite.h"
 
+#include "platform/display/PointerInput.h"
 #include "platform/display/Stage.h"
-#include "platform/input/PointerInput.h"
 
 namespace platform {
 

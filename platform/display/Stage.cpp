@@ -3,10 +3,10 @@
 #include "platform/core/EventLoop.h"
 #include "platform/display/FocusEvent.h"
 #include "platform/display/FullScreenEvent.h"
+#include "platform/display/PointerInput.h"
 #include "platform/display/StageOrientationEvent.h"
 #include "platform/display/StageVideoAvailabilityEvent.h"
 #include "platform/display/VideoPlane.h"
-#include "platform/input/PointerInput.h"
 
 namespace platform {
 

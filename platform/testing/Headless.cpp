@@ -4,7 +4,7 @@
 
 #include "platform/device/DeviceKeys.h"
 #include "platform/device/NativeApplication.h"
-#include "platform/input/PointerInput.h"
+#include "platform/display/PointerInput.h"
 
 namespace platform::testing {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Platform.h"
 #include "platform/display/StageOrientation.h"
 #include "platform/input/TransformGestureEvent.h"
+#include "platform/runtime/Platform.h"
 
 namespace platform::testing {
 

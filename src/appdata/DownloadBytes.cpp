@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "platform/core/Timer.h"
-#include "platform/core/TimerEvent.h"
 #include "platform/core/TraceLog.h"
+#include "platform/events/Timer.h"
+#include "platform/events/TimerEvent.h"
 #include "platform/net/HttpStatusEvent.h"
 #include "platform/net/HttpStream.h"
 #include "platform/net/ProgressEvent.h"

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "platform/core/TraceLog.h"
+#include "platform/display/PointerInput.h"
 #include "platform/display/Stage.h"
-#include "platform/input/PointerInput.h"
 #include "platform/tween/Tween.h"
 
 namespace ui {

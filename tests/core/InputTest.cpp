@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/PointerInput.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/MouseEvent.h"
-#include "platform/input/PointerInput.h"
 #include "platform/testing/EventRecorder.h"
 #include "platform/testing/Headless.h"
 

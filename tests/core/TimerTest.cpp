@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Timer.h"
-#include "platform/core/TimerEvent.h"
+#include "platform/events/Timer.h"
+#include "platform/events/TimerEvent.h"
 #include "platform/testing/Headless.h"
 
 namespace platform {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display/PointerInput.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
-#include "platform/input/PointerInput.h"
 #include "platform/testing/Headless.h"
 #include "src/ui/ScrollMe.h"
 

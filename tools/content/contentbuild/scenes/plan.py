@@ -68,6 +68,8 @@ def validate(desc):
         arm, _, state = str(mark).partition(":")
         if arm not in ARMS or state not in LIGHT_STATES:
             faults.append(f"scene plan light {mark!r} is not arm:state")
+    if desc.get("markings", "aucun") != "aucun":
+        faults.append("scene markings takes \"aucun\" only: a roundabout without give-way lines")
     for arm in desc.get("walkers", []):
         if arm not in ARMS:
             faults.append(f"scene walkers {arm!r} is not an arm")
@@ -145,7 +147,7 @@ class PlanScene:
             a1 = arm_point(arm, start, ROAD / 2 - 2)
             if mark == "stop" or self.light_of(arm):
                 doc.add(el("line", x1=a0[0], y1=a0[1], x2=a1[0], y2=a1[1], stroke=WHITE, stroke_width=5.0))
-            elif mark in ("cedez",) or self.layout == "rondpoint":
+            elif mark in ("cedez",) or (self.layout == "rondpoint" and self.desc.get("markings") != "aucun"):
                 doc.add(dashes(a0[0], a0[1], a1[0], a1[1], 6, 5, WHITE, 4.0))
         for arm in self.desc.get("walkers", []):
             for i in range(6):

@@ -128,6 +128,20 @@ def winter_equipment(ended=False):
     return group(*parts)
 
 
+# Direction signs: the colour of the panel tells the kind of route (blue a motorway, green a
+# main route, white a local one, brown a place to visit, yellow a temporary diversion).
+DIRECTION_COLOURS = {"autoroute": ("#1F5FAF", WHITE), "principale": ("#1E7B45", WHITE),
+                     "locale": (WHITE, BLACK), "touristique": ("#7A4A26", WHITE), "deviation": (YELLOW, BLACK)}
+
+
+def direction(kind, place):
+    background, ink = DIRECTION_COLOURS[kind]
+    outline = [(-60, -24), (40, -24), (62, 0), (40, 24), (-60, 24)]
+    inner = [(-56, -20), (38, -20), (57, 0), (38, 20), (-56, 20)]
+    return group(polygon(outline, ink if background != WHITE else BLACK), polygon(inner, background),
+                 text(-6, 7, place, 19 if len(place) < 7 else 14, ink, "middle", "bold", family="HelveticaNeue-Bold"))
+
+
 def meeting_zone():
     return group(rect(-60, -46, 120, 92, WHITE, rx=6.0), rect(-56, -42, 112, 84, BLUE, rx=5.0),
                  group(pictos.pedestrian(WHITE), transform="translate(-30 -2) scale(0.8)"),
@@ -289,6 +303,11 @@ def _build():
                                                                         stroke_width=4.0)),
         "zone-rencontre": meeting_zone,
         "equipements-hiver": winter_equipment,
+        "direction-autoroute": lambda: direction("autoroute", "LYON"),
+        "direction-principale": lambda: direction("principale", "Orléans"),
+        "direction-locale": lambda: direction("locale", "Mairie"),
+        "direction-touristique": lambda: direction("touristique", "Abbaye"),
+        "deviation": lambda: direction("deviation", "Déviation"),
         "fin-equipements-hiver": lambda: winter_equipment(True),
         "aire-pietonne": pedestrian_area,
         "agglomeration": lambda: town(),
@@ -305,6 +324,8 @@ SIGNS = _build()
 
 # The shape a sign is cut from, for the plan views that draw a small mark of it.
 RECTANGULAR = {"zone-30", "fin-zone-30", "zone-rencontre", "equipements-hiver", "fin-equipements-hiver",
+               "direction-autoroute", "direction-principale", "direction-locale", "direction-touristique",
+               "deviation",
                "aire-pietonne", "agglomeration",
                "fin-agglomeration"}
 

@@ -1,9 +1,9 @@
-#include "platform/core/Timer.h"
+#include "platform/events/Timer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/TimerEvent.h"
+#include "platform/events/TimerEvent.h"
 
 namespace platform {
 

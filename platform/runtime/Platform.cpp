@@ -1,4 +1,4 @@
-#include "platform/core/Platform.h"
+#include "platform/runtime/Platform.h"
 
 #include "platform/display/DisplayObject.h"
 #include "platform/tween/Tween.h"
