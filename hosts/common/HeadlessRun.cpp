@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "hosts/common/ScriptRunner.h"
 #include "platform/core/TraceLog.h"
 #include "platform/text/TextField.h"
+#include "tools/contentserver/ContentServer.h"
 
 namespace hosts {
 
@@ -20,6 +22,10 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
         return 2;
     }
     platform::TraceLog::setFile(options.outDir + "/trace.log");
+    if (auto services = applyServiceOptions(options, true); !services) {
+        std::fprintf(stderr, "headless: %s\n", services.error().describe().c_str());
+        return 2;
+    }
 
     std::string text = defaultScript();
     if (!options.scriptPath.empty()) {
@@ -51,6 +57,21 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
     };
     hooks.typeText = [&](const std::string& typed) {
         platform::TextField::sendTextInput(platform.stage(), typed);
+    };
+    // Started by the first "serve" step, stopped when the run ends.
+    std::unique_ptr<tools::ContentServer> server;
+    hooks.serve = [&](const std::string& folder) -> platform::Status {
+        if (server) {
+            return platform::Status::failure("script", "a content server already runs");
+        }
+        server = std::make_unique<tools::ContentServer>();
+        if (auto started = server->serve(folder); !started) {
+            server.reset();
+            return started;
+        }
+        useLocalContentServer("127.0.0.1:" + std::to_string(server->port()), server->caFile());
+        std::printf("serving %s on https://127.0.0.1:%d\n", folder.c_str(), server->port());
+        return platform::Status::success();
     };
     ScriptRunner runner(platform, hooks);
     auto status = runner.run(*steps);

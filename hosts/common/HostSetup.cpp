@@ -1,9 +1,32 @@
 #include "hosts/common/HostSetup.h"
 
+#include <cctype>
+#include <filesystem>
+
 #include "platform/device/Capabilities.h"
 #include "platform/media/StageVideo.h"
+#include "platform/net/HttpStream.h"
+#include "platform/storage/StorageRoots.h"
+#include "src/appdata/PopLoad.h"
 
 namespace hosts {
+namespace {
+
+// A host name or address with an optional port: what the download puts between "https://"
+// and the path, so nothing else may slip in.
+bool isHostAndPort(const std::string& text) {
+    if (text.empty() || text.size() > 255) {
+        return false;
+    }
+    for (unsigned char c : text) {
+        if (!std::isalnum(c) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 platform::Result<HostOptions> parseHostOptions(const std::vector<std::string>& args) {
     using R = platform::Result<HostOptions>;
@@ -18,7 +41,8 @@ platform::Result<HostOptions> parseHostOptions(const std::vector<std::string>& a
         };
         if (a == "--headless") {
             options.headless = true;
-        } else if (a == "--device" || a == "--script" || a == "--out") {
+        } else if (a == "--device" || a == "--script" || a == "--out" || a == "--storage" ||
+                   a == "--content-host" || a == "--content-fallback-host" || a == "--ca-file") {
             auto v = value();
             if (!v) {
                 return R::failure("usage", a + " needs a value");
@@ -35,12 +59,24 @@ platform::Result<HostOptions> parseHostOptions(const std::vector<std::string>& a
                 options.device = *p;
             } else if (a == "--script") {
                 options.scriptPath = *v;
-            } else {
+            } else if (a == "--out") {
                 options.outDir = *v;
+            } else if (a == "--storage") {
+                options.storageRoot = *v;
+            } else if (a == "--ca-file") {
+                options.caFile = *v;
+            } else if (!isHostAndPort(*v)) {
+                return R::failure("usage", a + " takes HOST or HOST:PORT, not " + *v);
+            } else if (a == "--content-host") {
+                options.contentHost = *v;
+            } else {
+                options.contentFallbackHost = *v;
             }
         } else {
             return R::failure("usage", "unknown argument " + a +
-                                           "; accepted: --device NAME, --script FILE, --out DIR, --headless");
+                                           "; accepted: --device NAME, --script FILE, --out DIR, --headless, "
+                                           "--storage DIR, --content-host HOST:PORT, "
+                                           "--content-fallback-host HOST:PORT, --ca-file FILE");
         }
     }
     return options;
@@ -69,6 +105,53 @@ HostRuntime::~HostRuntime() {
     platform::AudioMixer::setCurrent(nullptr);
     _mixer.reset();
     _platform.reset();
+}
+
+void useLocalContentServer(const std::string& hostAndPort, const std::string& caFile) {
+    appdata::PopLoad::contentHost = hostAndPort;
+    appdata::PopLoad::contentFallbackHost = hostAndPort;
+    platform::HttpStream::setExtraCaFile(caFile);
+}
+
+platform::Status applyServiceOptions(const HostOptions& options, bool headlessRun) {
+    if (!options.contentHost.empty()) {
+        appdata::PopLoad::contentHost = options.contentHost;
+    }
+    if (!options.contentFallbackHost.empty()) {
+        appdata::PopLoad::contentFallbackHost = options.contentFallbackHost;
+    }
+    if (!options.caFile.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(options.caFile, ec)) {
+            return platform::Status::failure("usage", "no CA file " + options.caFile);
+        }
+        platform::HttpStream::setExtraCaFile(options.caFile);
+    }
+    std::string root = options.storageRoot;
+    platform::StorageRoots roots;
+    if (root.empty() && headlessRun) {
+        // A fresh folder for each run, so that no run sees what an earlier one stored.
+        root = options.outDir + "/storage";
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+        if (ec) {
+            return platform::Status::failure("io", "cannot empty " + root + ": " + ec.message());
+        }
+    }
+    if (root.empty()) {
+        auto desktop = platform::StorageRoots::forDesktop("roadcode", ROADCODE_INSTALLED_DIR);
+        if (!desktop) {
+            return desktop.error();
+        }
+        roots = *desktop;
+    } else {
+        roots = platform::StorageRoots(root, ROADCODE_INSTALLED_DIR);
+    }
+    if (auto made = roots.create(); !made) {
+        return made;
+    }
+    platform::setStorageRoots(roots);
+    return platform::Status::success();
 }
 
 std::string defaultScript() {

@@ -14,13 +14,32 @@ namespace hosts {
 struct HostOptions {
     platform::DeviceProfile device = platform::DeviceProfile::defaultProfile();
     std::string scriptPath;
+    // Screenshots and the trace log.
     std::string outDir = "out";
     bool headless = false;
+    // The application's storage root; empty: a fresh OUT/storage for each headless run, the
+    // user's data folders on the desktop.
+    std::string storageRoot;
+    // host:port of the content servers, when they are not the build's (a local content server
+    // on another port); empty keeps the build's.
+    std::string contentHost;
+    std::string contentFallbackHost;
+    // A CA certificate (PEM) that the HTTP stream trusts besides the system's.
+    std::string caFile;
 };
 
-// Reads --device NAME, --script FILE, --out DIR and --headless. Unknown words are an error that
-// lists what is accepted.
+// Reads --device NAME, --script FILE, --out DIR, --headless, --storage DIR, --content-host
+// HOST:PORT, --content-fallback-host HOST:PORT and --ca-file FILE. Unknown words are an error
+// that lists what is accepted.
 platform::Result<HostOptions> parseHostOptions(const std::vector<std::string>& args);
+
+// Sets up what the application reads from the host before it starts: its storage folders
+// (created), the content servers and the extra CA file. The error names what is wrong.
+platform::Status applyServiceOptions(const HostOptions& options, bool headlessRun);
+
+// Points the application's pack download at a content server on this machine, trusting its
+// CA file (a headless script's "serve", the run command's server on a free port).
+void useLocalContentServer(const std::string& hostAndPort, const std::string& caFile);
 
 // A platform set up for a device (stage sized to its screen in portrait, the status bar in
 // normal display, its capabilities installed, its hardware video plane if it has one) with the

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "hosts/common/KeyNames.h"
 #include "platform/core/TraceLog.h"
@@ -33,8 +36,12 @@ platform::StageOrientation turned(platform::StageOrientation o, bool clockwise) 
 
 }  // namespace
 
-DesktopHost::DesktopHost(platform::Platform& platform, platform::DeviceProfile profile, Hooks hooks)
-    : _platform(platform), _profile(std::move(profile)), _hooks(std::move(hooks)) {}
+DesktopHost::DesktopHost(platform::Platform& platform, platform::DeviceProfile profile, Hooks hooks,
+                         std::string screenshotFolder)
+    : _platform(platform),
+      _profile(std::move(profile)),
+      _hooks(std::move(hooks)),
+      _screenshotFolder(std::move(screenshotFolder)) {}
 
 DesktopHost::~DesktopHost() {
     _platform.loop().setWakeHook(nullptr);
@@ -48,6 +55,13 @@ DesktopHost::~DesktopHost() {
 }
 
 bool DesktopHost::open() {
+    // Without a valid runtime folder no Wayland compositor can be reached, and probing for one
+    // only puts "XDG_RUNTIME_DIR is invalid" on the console: X11 is the way then.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    if (!runtime || !std::filesystem::is_directory(runtime, ec)) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         platform::trace(std::string("desktop: no display: ") + SDL_GetError());
         return false;
@@ -204,10 +218,7 @@ void DesktopHost::handleKey(const void* sdlEvent) {
         return;
     }
     if (ctrl && k == SDLK_s) {
-        std::string path = "screenshot-" + std::to_string(++_screenshots) + ".png";
-        if (_hooks.screenshot && _hooks.screenshot(path)) {
-            platform::trace("desktop: wrote " + path);
-        }
+        takeScreenshot();
         return;
     }
     std::optional<KeyPress> key;
@@ -231,6 +242,25 @@ void DesktopHost::handleKey(const void* sdlEvent) {
         key = keyNamed(std::string(1, static_cast<char>(k)));
     if (key) {
         platform::DeviceKeys::press(_platform.stage(), key->keyCode, key->charCode);
+    }
+}
+
+// The next free screenshot-N.png of the folder, so an earlier run's pictures stay.
+void DesktopHost::takeScreenshot() {
+    std::error_code ec;
+    std::filesystem::create_directories(_screenshotFolder, ec);
+    std::string path;
+    for (int n = 1;; ++n) {
+        path = _screenshotFolder + "/screenshot-" + std::to_string(n) + ".png";
+        if (!std::filesystem::exists(path, ec)) {
+            break;
+        }
+    }
+    if (_hooks.screenshot && _hooks.screenshot(path)) {
+        std::printf("screenshot: %s\n", path.c_str());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "roadcode: could not write the screenshot %s\n", path.c_str());
     }
 }
 

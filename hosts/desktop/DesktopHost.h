@@ -26,7 +26,7 @@ struct Frame {
 // monitor. The mouse is the finger; keys stand for the device's buttons:
 //   Escape: Back            Ctrl+Left / Ctrl+Right: rotate the device
 //   Ctrl+B: send to the background and bring back
-//   Ctrl+S: screenshot (PNG in the current folder)
+//   Ctrl+S: screenshot (a PNG in the screenshot folder, whose path is printed)
 //   Ctrl + drag: two-finger zoom around the press point
 class DesktopHost {
   public:
@@ -37,7 +37,8 @@ class DesktopHost {
         std::function<void(const std::string& text)> typeText;
     };
 
-    DesktopHost(platform::Platform& platform, platform::DeviceProfile profile, Hooks hooks);
+    DesktopHost(platform::Platform& platform, platform::DeviceProfile profile, Hooks hooks,
+                std::string screenshotFolder);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -56,10 +57,12 @@ class DesktopHost {
     // The status bar sits above the stage in normal display.
     double toStageY(int windowY) const { return windowY / _scale - statusBarOffset(); }
     int statusBarOffset() const;
+    void takeScreenshot();
 
     platform::Platform& _platform;
     platform::DeviceProfile _profile;
     Hooks _hooks;
+    std::string _screenshotFolder;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
@@ -69,7 +72,6 @@ class DesktopHost {
     bool _zooming = false;
     double _zoomX = 0, _zoomY = 0, _zoomLastY = 0;
     uint32_t _wakeEvent = 0;
-    int _screenshots = 0;
 };
 
 }  // namespace hosts

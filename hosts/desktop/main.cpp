@@ -1,6 +1,7 @@
 // The desktop host: a window that shows the simulated device. Without a display it plays the
 // default script headless and says where the screenshots went.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "hosts/common/HostSetup.h"
 #include "hosts/demo/DemoStage.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "platform/core/TraceLog.h"
 #include "platform/text/TextField.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options->headless) {
+        // The console is the user's: the trace goes to a file, only errors are echoed.
+        std::error_code ec;
+        std::filesystem::create_directories(options->outDir, ec);
+        platform::TraceLog::setFile(options->outDir + "/trace.log");
+        platform::TraceLog::setEchoErrorsOnly(true);
+        if (auto services = hosts::applyServiceOptions(*options, false); !services) {
+            std::fprintf(stderr, "roadcode: %s\n", services.error().describe().c_str());
+            return 2;
+        }
         hosts::HostRuntime runtime(options->device, false);
         auto* platform = &runtime.platform();
         platform::Renderer renderer;
@@ -35,7 +46,7 @@ int main(int argc, char** argv) {
         hooks.typeText = [&](const std::string& text) {
             platform::TextField::sendTextInput(platform->stage(), text);
         };
-        hosts::DesktopHost host(*platform, options->device, hooks);
+        hosts::DesktopHost host(*platform, options->device, hooks, options->outDir + "/screenshots");
         if (host.open()) {
             hosts::buildDemoStage(*platform);
             return host.run();

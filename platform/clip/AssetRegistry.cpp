@@ -43,6 +43,10 @@ Status AssetRegistry::loadFolder(const std::filesystem::path& folder, const Limi
         if (entry.symlink_status(ec).type() != std::filesystem::file_type::regular) {
             continue;
         }
+        // Hidden files (a folder's .gitkeep) are no assets and not worth a word.
+        if (entry.path().filename().string().starts_with(".")) {
+            continue;
+        }
         files.push_back(entry.path());
         if (files.size() > limits.maxFiles) {
             return Status::failure("too-large", "more than " + std::to_string(limits.maxFiles) + " assets");

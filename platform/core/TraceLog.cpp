@@ -11,9 +11,14 @@ struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
     bool echo = true;
+    bool errorsOnly = false;
     int nextSink = 1;
     std::map<int, TraceLog::Sink> sinks;
 };
+
+bool isError(std::string_view line) {
+    return line.starts_with("error");
+}
 
 LogState& state() {
     static LogState s;
@@ -27,7 +32,7 @@ void TraceLog::write(std::string_view line) {
     std::map<int, Sink> sinks;
     {
         std::lock_guard lock(s.mutex);
-        if (s.echo) {
+        if (s.echo && (!s.errorsOnly || isError(line))) {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         }
         if (s.file) {
@@ -51,6 +56,12 @@ void TraceLog::setFile(const std::string& path) {
     if (!path.empty()) {
         s.file = std::fopen(path.c_str(), "a");
     }
+}
+
+void TraceLog::setEchoErrorsOnly(bool errorsOnly) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.errorsOnly = errorsOnly;
 }
 
 void TraceLog::setEchoToStderr(bool echo) {

@@ -15,6 +15,9 @@ class TraceLog {
     static void write(std::string_view line);
     static void setFile(const std::string& path);
     static void setEchoToStderr(bool echo);
+    // Only the lines that report an error (those starting with "error") reach standard error;
+    // the rest go to the file alone (a desktop run, whose console is the user's).
+    static void setEchoErrorsOnly(bool errorsOnly);
     // Adds a sink that receives every line; returns an id for removeSink.
     static int addSink(Sink sink);
     static void removeSink(int id);

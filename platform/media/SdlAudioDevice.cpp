@@ -1,10 +1,51 @@
 #include "platform/media/SdlAudioDevice.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
 #include <string>
 
+#include "platform/core/TraceLog.h"
+
 namespace platform {
+namespace {
+
+// ALSA writes its complaints (no card, no default device: eight lines on a machine without
+// sound) straight to standard error. They belong in the trace log.
+void traceAlsaMessage(const char* file, int line, const char* function, int err, const char* format, ...) {
+    (void)file;
+    (void)line;
+    (void)function;
+    (void)err;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    trace(std::string("media: ALSA: ") + text);
+}
+
+// SDL loads ALSA itself when it needs it; the handler is set on that same library, if present.
+void routeAlsaMessagesToTheTrace() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) {
+            return;
+        }
+        auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler) {
+            setHandler(&traceAlsaMessage);
+        }
+        // Kept loaded: the handler must stay set for as long as SDL may use ALSA.
+    });
+}
+
+}  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
     stop();
@@ -12,6 +53,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 Status SdlAudioDevice::start(AudioRenderer* renderer) {
     stop();
+    routeAlsaMessagesToTheTrace();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return Status::failure("audio", std::string("SDL audio: ") + SDL_GetError());
     }

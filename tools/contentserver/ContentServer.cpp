@@ -69,13 +69,22 @@ ContentServer::~ContentServer() {
     stop();
 }
 
+Status ContentServer::serve(const std::string& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        return Status::failure("not-found", "no folder " + folder + " to serve");
+    }
+    _served = std::filesystem::absolute(folder, ec).string();
+    return start();
+}
+
 Status ContentServer::start(const std::string& subjectAltNames) {
     char pattern[] = "/tmp/roadcode-contentserver-XXXXXX";
     if (!mkdtemp(pattern)) {
         return Status::failure("io", "cannot make a temporary folder");
     }
     _folder = pattern;
-    _root = _folder + "/www";
+    _root = _served.empty() ? _folder + "/www" : _served;
     _caFile = _folder + "/ca.pem";
     std::filesystem::create_directories(_root);
 

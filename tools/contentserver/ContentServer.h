@@ -23,6 +23,8 @@ class ContentServer {
     // subjectAltNames overrides the names the certificate is made for, for tests of a
     // certificate that does not match the host.
     platform::Status start(const std::string& subjectAltNames = "");
+    // Serves an existing folder instead of a fresh empty one (a headless script's "serve").
+    platform::Status serve(const std::string& folder);
     void stop();
 
     int port() const { return _port; }
@@ -46,6 +48,7 @@ class ContentServer {
   private:
     std::string _folder;
     std::string _root;
+    std::string _served;
     std::string _caFile;
     pid_t _pid = -1;
     int _port = 0;

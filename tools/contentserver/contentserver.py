@@ -38,6 +38,7 @@ The server binds only loopback addresses. It prints "PORT <n>" once it listens (
 import argparse
 import base64
 import email.utils
+import errno
 import ipaddress
 import json
 import os
@@ -403,7 +404,16 @@ def main():
     context.minimum_version = ssl.TLSVersion.TLSv1_2
     context.load_cert_chain(args.cert, args.key)
 
-    server = Server((host, args.port), args.root, context, Faults(args.faults), RequestLog(args.log), args.verbose)
+    try:
+        server = Server((host, args.port), args.root, context, Faults(args.faults), RequestLog(args.log),
+                        args.verbose)
+    except OSError as error:
+        # A plain sentence, not a traceback: the caller may try another port.
+        if error.errno == errno.EADDRINUSE:
+            print(f"contentserver: port {args.port} on {host} is in use by another program", file=sys.stderr)
+            sys.exit(3)
+        print(f"contentserver: cannot listen on {host} port {args.port}: {error.strerror}", file=sys.stderr)
+        sys.exit(2)
 
     def stop(signum, frame):
         server.stopping.set()
