@@ -281,8 +281,13 @@ void addDrawingDemo(platform::Platform& platform) {
     page->setVisible(false);
     // Below the header, clear of the toolkit page's button in it.
     auto open = button("Dessin", w - 170, 122);
-    DrawingPage* raw = page.get();
-    open->addEventListener(MouseEvent::CLICK, [raw](Event&) { raw->setVisible(true); });
+    Stage* onStage = &stage;
+    // Opened, the page comes to the top, over the buttons added after it (the toolkit page's
+    // sits where its own close button is).
+    open->addEventListener(MouseEvent::CLICK, [onStage, page](Event&) {
+        page->setVisible(true);
+        onStage->addChild(page);
+    });
     stage.addChild(open);
     stage.addChild(page);
 }

@@ -23,6 +23,8 @@ void Style::inheritFrom(const Style& parent) {
     inherit(lineCap, parent.lineCap);
     inherit(lineJoin, parent.lineJoin);
     inherit(miterLimit, parent.miterLimit);
+    inherit(dashArray, parent.dashArray);
+    inherit(dashOffset, parent.dashOffset);
     inherit(color, parent.color);
     inherit(fontFamily, parent.fontFamily);
     inherit(fontSize, parent.fontSize);
@@ -43,6 +45,8 @@ Style Style::initial() {
     s.lineCap = LineCap::Butt;
     s.lineJoin = LineJoin::Miter;
     s.miterLimit = 4;
+    s.dashArray = std::vector<double>{};
+    s.dashOffset = 0;
     s.color = 0x000000;
     s.fontFamily = std::string("HelveticaNeue");
     s.fontSize = 16;

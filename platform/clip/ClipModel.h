@@ -84,6 +84,9 @@ struct Style {
     std::optional<LineCap> lineCap;
     std::optional<LineJoin> lineJoin;
     std::optional<double> miterLimit;
+    // Dash and gap lengths; empty for a solid line.
+    std::optional<std::vector<double>> dashArray;
+    std::optional<double> dashOffset;
     std::optional<uint32_t> color;
     std::optional<std::string> fontFamily;
     std::optional<double> fontSize;

@@ -81,6 +81,7 @@ class ClipReader {
     // Presentation properties (ClipReaderStyle.cpp).
     Paint readPaint(std::string_view value, pugi::xml_node node);
     double opacityValue(std::string_view value, pugi::xml_node node);
+    std::vector<double> dashArray(std::string_view value, pugi::xml_node node);
     // Reads one presentation property into style; returns false for a name that is not one.
     bool applyProperty(Style& s, std::string_view prop, std::string_view value, pugi::xml_node node);
     Style readStyle(pugi::xml_node node);

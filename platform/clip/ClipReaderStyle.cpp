@@ -38,6 +38,28 @@ double ClipReader::opacityValue(std::string_view value, pugi::xml_node node) {
     return std::clamp(*v, 0.0, 1.0);
 }
 
+// Lengths separated by commas or spaces; "none" is a solid line. Negative lengths are kept: the
+// drawing API draws such a pattern solid, as browsers do.
+std::vector<double> ClipReader::dashArray(std::string_view value, pugi::xml_node node) {
+    std::vector<double> dashes;
+    if (value == "none") {
+        return dashes;
+    }
+    std::string text(value);
+    std::replace(text.begin(), text.end(), ',', ' ');
+    size_t at = 0;
+    while ((at = text.find_first_not_of(" \t\r\n", at)) != std::string::npos) {
+        size_t end = text.find_first_of(" \t\r\n", at);
+        auto length = SvgValues::length(std::string_view(text).substr(at, end - at));
+        if (!length || dashes.size() >= 64) {
+            fail("malformed", "bad stroke-dasharray in " + where(node));
+        }
+        dashes.push_back(*length);
+        at = end;
+    }
+    return dashes;
+}
+
 bool ClipReader::applyProperty(Style& s, std::string_view prop, std::string_view value, pugi::xml_node node) {
     value = SvgValues::trim(value);
     if (value == "inherit") {
@@ -66,6 +88,14 @@ bool ClipReader::applyProperty(Style& s, std::string_view prop, std::string_view
             value == "round" ? LineJoin::Round : (value == "bevel" ? LineJoin::Bevel : LineJoin::Miter);
     } else if (prop == "stroke-miterlimit") {
         s.miterLimit = std::max(1.0, SvgValues::number(value).value_or(4));
+    } else if (prop == "stroke-dasharray") {
+        s.dashArray = dashArray(value, node);
+    } else if (prop == "stroke-dashoffset") {
+        auto offset = SvgValues::length(value);
+        if (!offset) {
+            fail("malformed", "bad stroke-dashoffset in " + where(node));
+        }
+        s.dashOffset = *offset;
     } else if (prop == "color") {
         auto c = SvgValues::color(value);
         if (!c) {

@@ -10,6 +10,7 @@
 #include "platform/core/PendingWork.h"
 #include "platform/core/TraceLog.h"
 #include "platform/core/WorkerPool.h"
+#include "platform/events/IoErrorEvent.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/ImageDecoder.h"
 
@@ -18,6 +19,8 @@ namespace platform {
 // What the worker made from the bytes; display objects are built on the loop from it.
 struct Loader::Decoded {
     std::string error;
+    // The kind of failure, as the ioError event carries it: "io", "too-large" or "format".
+    std::string errorCode = "format";
     size_t bytes = 0;
     MediaKind kind = MediaKind::Unknown;
     std::shared_ptr<const clip::ClipDocument> document;
@@ -78,9 +81,11 @@ void Loader::start(std::function<std::vector<uint8_t>(std::string&)> read) {
             if (!error.empty()) {
                 decoded = std::make_shared<Decoded>();
                 decoded->error = error;
+                decoded->errorCode = "io";
             } else if (bytes.size() > limits.maxBytes) {
                 decoded = std::make_shared<Decoded>();
                 decoded->error = "file of " + std::to_string(bytes.size()) + " bytes is over the limit";
+                decoded->errorCode = "too-large";
             } else {
                 decoded = decode(std::move(bytes), limits);
             }
@@ -166,7 +171,7 @@ void Loader::finish(uint64_t generation, std::shared_ptr<Decoded> decoded) {
         return;
     }
     if (!decoded->error.empty()) {
-        fail(decoded->error);
+        fail(decoded->error, decoded->errorCode);
         return;
     }
     DisplayObjectPtr content;
@@ -174,7 +179,7 @@ void Loader::finish(uint64_t generation, std::shared_ptr<Decoded> decoded) {
     if (decoded->builder) {
         auto root = decoded->builder->buildRoot();
         if (!root) {
-            fail(root.error().describe());
+            fail(root.error().describe(), "format");
             return;
         }
         content = root.value();
@@ -206,10 +211,11 @@ void Loader::finish(uint64_t generation, std::shared_ptr<Decoded> decoded) {
     _info->dispatchEvent(Event::COMPLETE);
 }
 
-void Loader::fail(const std::string& text) {
+void Loader::fail(const std::string& text, const std::string& code) {
     trace("Loader: " + text);
     _info->_errorText = text;
-    _info->dispatchEvent(Event(LoaderInfo::IO_ERROR, std::any(text)));
+    IoErrorEvent event(text, code);
+    _info->dispatchEvent(event);
 }
 
 void Loader::close() {

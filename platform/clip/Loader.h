@@ -52,7 +52,7 @@ class Loader : public DisplayObjectContainer {
     void start(std::function<std::vector<uint8_t>(std::string&)> read);
     static std::shared_ptr<Decoded> decode(std::vector<uint8_t> bytes, const Limits& limits);
     void finish(uint64_t generation, std::shared_ptr<Decoded> decoded);
-    void fail(const std::string& text);
+    void fail(const std::string& text, const std::string& code);
 
     std::shared_ptr<LoaderInfo> _info;
     Limits _limits;

@@ -7,6 +7,7 @@
 #include "platform/clip/MediaSniffer.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/events/IoErrorEvent.h"
 #include "platform/geom/Rectangle.h"
 
 namespace platform {
@@ -15,11 +16,11 @@ class Loader;
 
 // What a Loader knows about the file it loads, and where its notices come from: "open",
 // "progress" (bytesLoaded() and bytesTotal() tell how far), "init", "complete", and "ioError",
-// whose data is the failure's text (a std::string).
+// an IoErrorEvent with the failure's text and code (also in errorText()).
 class LoaderInfo : public EventDispatcher {
   public:
     static constexpr const char* PROGRESS = "progress";
-    static constexpr const char* IO_ERROR = "ioError";
+    static constexpr const char* IO_ERROR = IoErrorEvent::IO_ERROR;
 
     explicit LoaderInfo(Loader* loader) : _loader(loader) {}
 

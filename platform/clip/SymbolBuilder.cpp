@@ -450,10 +450,50 @@ void SymbolBuilder::drawPath(Graphics& g, const std::vector<clip::PathCommand>& 
         }
         return box;
     };
+    auto trace = [&] {
+        for (const clip::PathCommand& c : path) {
+            switch (c.verb) {
+                case PathVerb::MoveTo:
+                    g.moveTo(c.p[0], c.p[1]);
+                    break;
+                case PathVerb::LineTo:
+                    g.lineTo(c.p[0], c.p[1]);
+                    break;
+                case PathVerb::QuadTo:
+                    g.curveTo(c.p[0], c.p[1], c.p[2], c.p[3]);
+                    break;
+                case PathVerb::CubicTo:
+                    g.cubicCurveTo(c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5]);
+                    break;
+                case PathVerb::Close:
+                    g.closePath();
+                    break;
+            }
+        }
+    };
     uint32_t current = style.color.value_or(0);
     const Paint fill = style.fill.value_or(Paint{});
     const Paint stroke = style.stroke.value_or(Paint{});
     double width = style.strokeWidth.value_or(1);
+    // The fill, then the stroke over it, as two runs: a fill closes its open outlines by itself,
+    // and that closing edge is not part of the stroke.
+    if (fill.kind != Paint::Kind::None) {
+        double opacity = style.fillOpacity.value_or(1);
+        if (fill.kind == Paint::Kind::Gradient) {
+            const clip::Gradient& gradient = _document->gradients[fill.gradient];
+            double focal = 0;
+            Matrix m = gradientMatrix(gradient, bounds(), focal);
+            GradientArgs args = gradientArgs(gradient, opacity);
+            g.beginGradientFill(
+                gradient.kind == clip::Gradient::Kind::Linear ? GradientType::Linear : GradientType::Radial,
+                args.colors, args.alphas, args.ratios, m, spreadOf(gradient), focal);
+        } else {
+            g.beginFill(fill.kind == Paint::Kind::CurrentColor ? current : fill.rgb, opacity);
+        }
+        g.setWinding(style.evenOdd.value_or(false) ? Winding::EvenOdd : Winding::NonZero);
+        trace();
+        g.endFill();
+    }
     if (stroke.kind != Paint::Kind::None && width > 0) {
         double opacity = style.strokeOpacity.value_or(1);
         uint32_t rgb = stroke.kind == Paint::Kind::CurrentColor ? current : stroke.rgb;
@@ -469,45 +509,10 @@ void SymbolBuilder::drawPath(Graphics& g, const std::vector<clip::PathCommand>& 
                 gradient.kind == clip::Gradient::Kind::Linear ? GradientType::Linear : GradientType::Radial,
                 args.colors, args.alphas, args.ratios, m, spreadOf(gradient));
         }
-    }
-    bool filled = fill.kind != Paint::Kind::None;
-    if (filled) {
-        double opacity = style.fillOpacity.value_or(1);
-        if (fill.kind == Paint::Kind::Gradient) {
-            const clip::Gradient& gradient = _document->gradients[fill.gradient];
-            double focal = 0;
-            Matrix m = gradientMatrix(gradient, bounds(), focal);
-            GradientArgs args = gradientArgs(gradient, opacity);
-            g.beginGradientFill(
-                gradient.kind == clip::Gradient::Kind::Linear ? GradientType::Linear : GradientType::Radial,
-                args.colors, args.alphas, args.ratios, m, spreadOf(gradient), focal);
-        } else {
-            g.beginFill(fill.kind == Paint::Kind::CurrentColor ? current : fill.rgb, opacity);
+        if (style.dashArray && !style.dashArray->empty()) {
+            g.lineDash(*style.dashArray, style.dashOffset.value_or(0));
         }
-    }
-    for (const clip::PathCommand& c : path) {
-        switch (c.verb) {
-            case PathVerb::MoveTo:
-                g.moveTo(c.p[0], c.p[1]);
-                break;
-            case PathVerb::LineTo:
-                g.lineTo(c.p[0], c.p[1]);
-                break;
-            case PathVerb::QuadTo:
-                g.curveTo(c.p[0], c.p[1], c.p[2], c.p[3]);
-                break;
-            case PathVerb::CubicTo:
-                g.cubicCurveTo(c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5]);
-                break;
-            case PathVerb::Close:
-                g.closePath();
-                break;
-        }
-    }
-    if (filled) {
-        g.endFill();
-    }
-    if (stroke.kind != Paint::Kind::None) {
+        trace();
         g.lineStyle();
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -14,6 +16,11 @@ class Object : public std::enable_shared_from_this<Object> {
     Object(const Object&) : std::enable_shared_from_this<Object>(), _life(std::make_shared<char>(0)) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() = default;
+
+    // Numeric properties by name, for tweens and scripted access: none unless the class names
+    // some. Setting one the class does not name changes nothing and returns false.
+    virtual std::optional<double> numberProperty(std::string_view) const { return std::nullopt; }
+    virtual bool setNumberProperty(std::string_view, double) { return false; }
 
     // Weak token that expires with this object.
     std::weak_ptr<void> lifeToken() const { return _life; }

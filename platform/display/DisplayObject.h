@@ -118,8 +118,8 @@ class DisplayObject : public EventDispatcher {
     virtual void drawContent(RenderContext&) const {}
 
     // Numeric properties by name, for tweens and scripted access.
-    virtual std::optional<double> numberProperty(std::string_view name) const;
-    virtual bool setNumberProperty(std::string_view name, double value);
+    std::optional<double> numberProperty(std::string_view name) const override;
+    bool setNumberProperty(std::string_view name, double value) override;
 
     // Marks this object as changed, so the stage redraws it.
     void invalidate();

@@ -54,6 +54,8 @@ class Flattener {
   private:
     bool _filling = false;
     std::vector<Ring> _fillRings;
+    Winding _winding = Winding::EvenOdd;
+    Winding _fillWinding = Winding::EvenOdd;
     double _halfWidth = -1;
     Ring _stroke;
     Point _pen;
@@ -65,6 +67,7 @@ class Flattener {
             Graphics::Polygon p;
             p.rings = std::move(_fillRings);
             p.filled = true;
+            p.winding = _fillWinding;
             result.push_back(std::move(p));
         }
         _fillRings.clear();
@@ -116,7 +119,13 @@ class Flattener {
     void handle(const gfx::BeginFill&) {
         closeFill();
         _filling = true;
+        _fillWinding = _winding;
         _start = _pen;
+    }
+    void handle(const gfx::SetLineDash&) {}
+    void handle(const gfx::SetWinding& c) {
+        _winding = c.winding;
+        _fillWinding = c.winding;
     }
     void handle(const gfx::ClosePath&) { segmentTo(_start); }
     void handle(const gfx::EndFill&) { closeFill(); }
@@ -164,19 +173,21 @@ class Flattener {
     }
 };
 
-bool insideEvenOdd(const std::vector<Ring>& rings, double x, double y) {
-    bool inside = false;
+// The winding number of the rings around a point: each edge crossing the ray to the right of
+// it counts +1 upwards and -1 downwards; even-odd looks at its parity.
+bool inside(const std::vector<Ring>& rings, Winding rule, double x, double y) {
+    int winding = 0;
     for (const auto& ring : rings) {
         size_t n = ring.size();
         for (size_t i = 0, j = n - 1; i < n; j = i++) {
             const Point& a = ring[i];
             const Point& b = ring[j];
             if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) {
-                inside = !inside;
+                winding += a.y > y ? 1 : -1;
             }
         }
     }
-    return inside;
+    return rule == Winding::NonZero ? winding != 0 : winding % 2 != 0;
 }
 
 double distanceToSegment(const Point& p, const Point& a, const Point& b) {
@@ -251,6 +262,29 @@ void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, Matrix matrix
 void Graphics::endFill() {
     add(gfx::EndFill{});
 }
+void Graphics::lineDash(std::vector<double> dashes, double offset) {
+    double total = 0;
+    for (double d : dashes) {
+        if (!(d >= 0) || !std::isfinite(d)) {
+            dashes.clear();
+            break;
+        }
+        total += d;
+    }
+    if (!(total > 0) || !std::isfinite(total) || !std::isfinite(offset)) {
+        dashes.clear();
+    }
+    if (dashes.size() % 2 == 1) {
+        dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+    }
+    if (dashes.empty()) {
+        offset = 0;
+    }
+    add(gfx::SetLineDash{std::move(dashes), offset});
+}
+void Graphics::setWinding(Winding winding) {
+    add(gfx::SetWinding{winding});
+}
 void Graphics::moveTo(double x, double y) {
     add(gfx::MoveTo{x, y});
 }
@@ -312,7 +346,7 @@ bool Graphics::hitTest(double x, double y) const {
     Point p{x, y};
     for (const auto& poly : _flatCache) {
         if (poly.filled) {
-            if (insideEvenOdd(poly.rings, x, y)) {
+            if (inside(poly.rings, poly.winding, x, y)) {
                 return true;
             }
             continue;

@@ -18,6 +18,9 @@ enum class CapsStyle { Round, None, Square };
 enum class JointStyle { Round, Miter, Bevel };
 enum class GradientType { Linear, Radial };
 enum class SpreadMethod { Pad, Reflect, Repeat };
+// How overlapping parts of one fill count: even-odd cancels them, non-zero fills unless the
+// outlines wind opposite ways.
+enum class Winding { EvenOdd, NonZero };
 
 struct LineStyle {
     // NaN thickness means "no line".
@@ -30,6 +33,9 @@ struct LineStyle {
     CapsStyle caps = CapsStyle::Round;
     JointStyle joints = JointStyle::Round;
     double miterLimit = 3;
+    // Dash and gap lengths in turn, in the line's units; empty for a solid line.
+    std::vector<double> dashes;
+    double dashOffset = 0;
 
     bool isNone() const { return !(thickness >= 0); }
 };
@@ -89,15 +95,24 @@ struct DrawEllipse {
     double x, y, w, h;
 };
 struct ClosePath {};
+struct SetLineDash {
+    std::vector<double> dashes;
+    double offset;
+};
+struct SetWinding {
+    Winding winding;
+};
 }  // namespace gfx
 
-using GraphicsCommand = std::variant<gfx::SetLineStyle, gfx::SetLineGradient, gfx::BeginFill, gfx::EndFill,
-                                     gfx::MoveTo, gfx::LineTo, gfx::CurveTo, gfx::CubicCurveTo, gfx::DrawRect,
-                                     gfx::DrawRoundRect, gfx::DrawEllipse, gfx::ClosePath>;
+using GraphicsCommand =
+    std::variant<gfx::SetLineStyle, gfx::SetLineGradient, gfx::BeginFill, gfx::EndFill, gfx::MoveTo,
+                 gfx::LineTo, gfx::CurveTo, gfx::CubicCurveTo, gfx::DrawRect, gfx::DrawRoundRect,
+                 gfx::DrawEllipse, gfx::ClosePath, gfx::SetLineDash, gfx::SetWinding>;
 
 // A vector drawing recorded as a list of commands, replayed by the renderer. Fills follow the
 // drawing-API rules: a fill runs from beginFill to endFill (or the next beginFill), its
-// outlines are closed automatically, and overlapping parts of one fill cancel (even-odd).
+// outlines are closed automatically, and overlapping parts of one fill cancel (even-odd) unless
+// setWinding asked for non-zero.
 // The filled area is the hit area; strokes count too.
 class Graphics {
   public:
@@ -115,6 +130,12 @@ class Graphics {
     void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, Matrix matrix = {}, bool repeat = true,
                          bool smooth = false);
     void endFill();
+    // Dashes for the current line style, until the next lineStyle: dash and gap lengths in turn
+    // (an odd list is repeated once), starting `offset` into the pattern. An empty list, a
+    // negative or non-finite length or a pattern of length zero leaves the line solid.
+    void lineDash(std::vector<double> dashes, double offset = 0);
+    // The overlap rule of the current fill and of the fills begun after it (even-odd until set).
+    void setWinding(Winding winding);
     void moveTo(double x, double y);
     void lineTo(double x, double y);
     void curveTo(double controlX, double controlY, double anchorX, double anchorY);
@@ -143,6 +164,7 @@ class Graphics {
     struct Polygon {
         std::vector<std::vector<Point>> rings;
         bool filled = false;
+        Winding winding = Winding::EvenOdd;
         double strokeHalfWidth = 0;
     };
     std::vector<Polygon> flatten() const;

@@ -107,6 +107,8 @@ class Stage : public DisplayObjectContainer {
     // The objects changed since the last call, still alive.
     std::vector<DisplayObjectPtr> takeChanged();
     void markRendered() { _needsRender = false; }
+    // The renderer has more to draw at the next frame although nothing changed.
+    void requestRender() { _needsRender = true; }
     void markAllChanged() {
         _needsRender = true;
         _allChanged = true;

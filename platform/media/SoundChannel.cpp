@@ -65,4 +65,27 @@ void SoundChannel::setSoundTransform(const SoundTransform& transform) {
     _voice->setTransform(_transform);
 }
 
+std::optional<double> SoundChannel::numberProperty(std::string_view name) const {
+    if (name == "volume") {
+        return _transform.volume;
+    }
+    if (name == "pan") {
+        return _transform.pan;
+    }
+    return std::nullopt;
+}
+
+bool SoundChannel::setNumberProperty(std::string_view name, double value) {
+    SoundTransform changed = _transform;
+    if (name == "volume") {
+        changed.volume = value;
+    } else if (name == "pan") {
+        changed.pan = value;
+    } else {
+        return false;
+    }
+    setSoundTransform(changed);
+    return true;
+}
+
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/SoundTransform.h"
@@ -31,6 +33,9 @@ class SoundChannel : public EventDispatcher {
     void stop();
     SoundTransform soundTransform() const { return _transform; }
     void setSoundTransform(const SoundTransform& transform);
+    // "volume" and "pan" of the sound transform, so that a tween can fade or pan the channel.
+    std::optional<double> numberProperty(std::string_view name) const override;
+    bool setNumberProperty(std::string_view name, double value) override;
 
   private:
     void completeSoon();

@@ -7,10 +7,10 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/events/IoErrorEvent.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpStatusEvent.h"
 #include "platform/net/ProgressEvent.h"
-#include "platform/storage/IoErrorEvent.h"
 
 namespace platform {
 

@@ -42,6 +42,14 @@ void BitmapCache::invalidate(const DisplayObject* object) {
     }
 }
 
+void BitmapCache::forget(const DisplayObject* object) {
+    auto it = _entries.find(object);
+    if (it != _entries.end()) {
+        release(it->second);
+        _entries.erase(it);
+    }
+}
+
 void BitmapCache::invalidateAll() {
     for (auto& [object, entry] : _entries) {
         entry.valid = false;
@@ -73,12 +81,12 @@ void BitmapCache::sweep() {
     }
 }
 
-bool BitmapCache::reusable(const Matrix& drawn, const Matrix& now) {
+bool BitmapCache::reusable(const Matrix& drawn, const Matrix& now, bool snap) {
     if (drawn.a != now.a || drawn.b != now.b || drawn.c != now.c || drawn.d != now.d) {
         return false;
     }
     double dx = now.tx - drawn.tx, dy = now.ty - drawn.ty;
-    return dx == std::round(dx) && dy == std::round(dy);
+    return snap ? std::isfinite(dx) && std::isfinite(dy) : dx == std::round(dx) && dy == std::round(dy);
 }
 
 }  // namespace platform

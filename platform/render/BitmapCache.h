@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/geom/Matrix.h"
@@ -36,18 +37,25 @@ class BitmapCache {
     // The object's picture, if any, is drawn again next time.
     void invalidate(const DisplayObject* object);
     void invalidateAll();
+    // Frees the object's picture now.
+    void forget(const DisplayObject* object);
     // Frees the pictures of objects that are gone or no longer cached.
     void sweep();
     size_t size() const { return _entries.size(); }
+    // Held while a picture is looked up or drawn, by bands drawing at once; a picture's drawing
+    // may look up the pictures inside it.
+    std::recursive_mutex& mutex() { return _mutex; }
 
     // A value that changes with the object's own drawing and with its list of children.
     static uint64_t contentKey(const DisplayObject& object);
-    // Whether a picture drawn under `drawn` can be reused under `now`.
-    static bool reusable(const Matrix& drawn, const Matrix& now);
+    // Whether a picture drawn under `drawn` can be reused under `now`: the same but for a
+    // translation by whole pixels, or by any amount when `snap` (then drawn at the nearest).
+    static bool reusable(const Matrix& drawn, const Matrix& now, bool snap = false);
     static void release(Entry& entry);
 
   private:
     std::unordered_map<const DisplayObject*, Entry> _entries;
+    std::recursive_mutex _mutex;
 };
 
 }  // namespace platform

@@ -107,6 +107,8 @@ class Hasher {
                       static_cast<int>(l.caps), static_cast<int>(l.joints)}) {
             add(i);
         }
+        add(l.dashes.data(), l.dashes.size() * sizeof(double));
+        add(l.dashOffset);
     }
     void add(const Fill& f) {
         add(static_cast<int>(f.kind));
@@ -137,6 +139,11 @@ uint64_t GraphicsPainter::fingerprint(const Graphics& graphics) {
                     h.add(c.gradient);
                 } else if constexpr (std::is_same_v<T, gfx::BeginFill>) {
                     h.add(c.fill);
+                } else if constexpr (std::is_same_v<T, gfx::SetLineDash>) {
+                    h.add(c.dashes.data(), c.dashes.size() * sizeof(double));
+                    h.add(c.offset);
+                } else if constexpr (std::is_same_v<T, gfx::SetWinding>) {
+                    h.add(static_cast<int>(c.winding));
                 } else if constexpr (!std::is_same_v<T, gfx::EndFill> && !std::is_same_v<T, gfx::ClosePath>) {
                     h.add(c);
                 }
@@ -188,6 +195,12 @@ void GraphicsPainter::handle(const gfx::SetLineStyle& c) {
     _lineGradient.reset();
 }
 
+void GraphicsPainter::handle(const gfx::SetLineDash& c) {
+    flushStroke();
+    _line.dashes = c.dashes;
+    _line.dashOffset = c.offset;
+}
+
 void GraphicsPainter::handle(const gfx::SetLineGradient& c) {
     flushStroke();
     _lineGradient = c.gradient;
@@ -197,6 +210,7 @@ void GraphicsPainter::handle(const gfx::BeginFill& c) {
     closeFill();
     _filling = true;
     _fill = c.fill;
+    _fillWinding = _winding;
     _fillPath.push_back({Op::Kind::Move, _pen.x, _pen.y});
     _fillStart = _pen;
     _fillOpen = false;
@@ -415,7 +429,9 @@ bool GraphicsPainter::setFillSource(const Fill& fill) const {
         _ctx.setSourceColor(0, 1);
         return true;
     }
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(fill.bitmap->surface());
+    cairo_surface_t* view = privateView(fill.bitmap->surface());
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(view);
+    cairo_surface_destroy(view);
     cairo_matrix_t m = toCairoMatrix(fill.matrix.inverted());
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_extend(pattern, fill.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
@@ -439,7 +455,8 @@ void GraphicsPainter::closeFill() {
         }
         if (setFillSource(_fill)) {
             buildPath(_fillPath);
-            cairo_set_fill_rule(_cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_set_fill_rule(
+                _cr, _fillWinding == Winding::NonZero ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
             cairo_fill(_cr);
         }
         _fillPath.clear();
@@ -464,6 +481,7 @@ void GraphicsPainter::flushStroke() {
             cairo_set_line_cap(_cr, capOf(_line.caps));
             cairo_set_line_join(_cr, joinOf(_line.joints));
             cairo_set_miter_limit(_cr, std::max(_line.miterLimit, 1.0));
+            cairo_set_dash(_cr, _line.dashes.data(), static_cast<int>(_line.dashes.size()), _line.dashOffset);
             double thickness = clampThickness(_line.thickness);
             if (thickness == 0 || !_line.scaled) {
                 cairo_save(_cr);

@@ -10,7 +10,7 @@
 namespace platform {
 
 // Replays a Graphics command list with Cairo. A fill runs from beginFill to endFill or the next
-// beginFill; its outlines close by themselves and overlapping parts cancel (even-odd). Lines
+// beginFill; its outlines close by themselves and overlapping parts follow its winding. Lines
 // are painted over the fill they were drawn with. Thickness 0 is a one-pixel hairline and
 // unscaled lines keep their thickness in device pixels whatever the transform.
 class GraphicsPainter {
@@ -52,6 +52,8 @@ class GraphicsPainter {
     void handle(const gfx::DrawRoundRect& c);
     void handle(const gfx::DrawEllipse& c);
     void handle(const gfx::ClosePath&);
+    void handle(const gfx::SetLineDash& c);
+    void handle(const gfx::SetWinding& c) { _winding = _fillWinding = c.winding; }
 
     bool lineActive() const { return !_line.isNone(); }
     void segment(const Op& op, Point end);
@@ -67,6 +69,8 @@ class GraphicsPainter {
 
     bool _filling = false;
     Fill _fill;
+    Winding _winding = Winding::EvenOdd;
+    Winding _fillWinding = Winding::EvenOdd;
     std::vector<Op> _fillPath;
     bool _fillOpen = false;
     Point _fillStart;

@@ -12,6 +12,20 @@ cairo_matrix_t toCairoMatrix(const Matrix& m) {
     return c;
 }
 
+cairo_surface_t* privateView(cairo_surface_t* shared) {
+    if (cairo_surface_get_type(shared) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return cairo_surface_reference(shared);
+    }
+    cairo_surface_t* view = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(shared), cairo_image_surface_get_format(shared),
+        cairo_image_surface_get_width(shared), cairo_image_surface_get_height(shared),
+        cairo_image_surface_get_stride(shared));
+    double x = 0, y = 0;
+    cairo_surface_get_device_offset(shared, &x, &y);
+    cairo_surface_set_device_offset(view, x, y);
+    return view;
+}
+
 bool drawableMatrix(const Matrix& m) {
     double det = m.determinant();
     return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
@@ -87,7 +101,9 @@ void RenderContext::paintBitmap(const BitmapData& bitmap, bool smoothing) const 
     if (!bitmap.surface()) {
         return;
     }
-    cairo_set_source_surface(_cr, bitmap.surface(), 0, 0);
+    cairo_surface_t* view = privateView(bitmap.surface());
+    cairo_set_source_surface(_cr, view, 0, 0);
+    cairo_surface_destroy(view);
     cairo_pattern_set_filter(cairo_get_source(_cr), bitmapFilter(smoothing));
     cairo_rectangle(_cr, 0, 0, bitmap.width(), bitmap.height());
     cairo_fill(_cr);

@@ -57,6 +57,11 @@ class RenderContext {
     bool _smoothAll = false;
 };
 
+// A new image surface over the pixels of a shared one, to draw from: Cairo and pixman keep
+// counts on a source image that are not safe to change from two threads at once, so each
+// drawing takes its own. The caller destroys it; the shared surface must outlive it.
+cairo_surface_t* privateView(cairo_surface_t* shared);
+
 // Our matrix as Cairo's.
 cairo_matrix_t toCairoMatrix(const Matrix& m);
 // Whether a transform can be drawn through (finite and invertible).

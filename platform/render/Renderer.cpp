@@ -2,7 +2,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "platform/core/TraceLog.h"
 #include "platform/display/VideoPlane.h"
@@ -17,6 +20,58 @@ void paintBackground(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
     cairo_paint(cr);
     cairo_restore(cr);
+}
+
+// A damage smaller than this is drawn in one piece: threads would cost more than they save.
+constexpr int64_t kBandMinPixels = 256 * 256;
+// Bands per thread, so that threads that finish early take more; and the fewest rows of one.
+constexpr int kBandsPerThread = 3;
+constexpr int kBandMinRows = 32;
+
+void clipTo(cairo_t* cr, const cairo_region_t* region) {
+    int rects = cairo_region_num_rectangles(region);
+    for (int i = 0; i < rects; ++i) {
+        cairo_rectangle_int_t box;
+        cairo_region_get_rectangle(region, i, &box);
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    }
+    cairo_clip(cr);
+}
+
+// A moving container smaller than this is drawn from its tree: its picture would save little.
+constexpr double kMovingMinPixels = 256 * 256;
+
+bool sameLinearPart(const Matrix& a, const Matrix& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d;
+}
+
+bool isInside(const DisplayObject* node, const DisplayObject* root) {
+    for (; node; node = node->parent()) {
+        if (node == root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a subtree's picture stays right wherever the subtree moves: every mask in it belongs
+// to it, so that the mask moves along.
+bool movesAsOne(const DisplayObject& node, const DisplayObject& root) {
+    if (&node != &root && node.mask() && !isInside(node.mask().get(), &root)) {
+        return false;
+    }
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&node)) {
+        for (const auto& child : container->children()) {
+            if (!movesAsOne(*child, root)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int defaultThreads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 void addToRegion(cairo_region_t* region, const Rectangle& r, int width, int height) {
@@ -36,8 +91,96 @@ void addToRegion(cairo_region_t* region, const Rectangle& r, int width, int heig
 
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer() {
+    setThreads(defaultThreads());
+}
 Renderer::~Renderer() = default;
+
+void Renderer::setThreads(int threads) {
+    threads = std::clamp(threads, 1, 64);
+    if (threads != _threads) {
+        _threads = threads;
+        _bands.reset();
+    }
+}
+
+std::pair<int, int> Renderer::paintDamage(Stage& stage, const cairo_region_t* damage, bool full) {
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(damage, &extents);
+    int bands = 1;
+    if (_threads > 1 && static_cast<int64_t>(extents.width) * extents.height >= kBandMinPixels) {
+        bands = std::clamp(extents.height / kBandMinRows, 1, _threads * kBandsPerThread);
+    }
+    if (bands == 1) {
+        cairo_t* cr = cairo_create(_image->surface());
+        clipTo(cr, damage);
+        paintBackground(cr, _background);
+        paintPlanes(cr, stage);
+        TreePainter painter(cr, stage.quality());
+        painter.setCulling(full ? nullptr : damage, &_lastBounds);
+        painter.setCache(&_cache);
+        painter.setMoving(&_fromPicture);
+        painter.paintNode(stage, Matrix{});
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+            trace(std::string("Renderer: drawing failed: ") + cairo_status_to_string(cairo_status(cr)));
+            _fullNext = true;
+        }
+        cairo_destroy(cr);
+        return {painter.objectsPainted(), painter.cacheRenders()};
+    }
+    if (!_bands) {
+        _bands = std::make_unique<BandPool>(_threads);
+    }
+    uint8_t* pixels = _image->mutablePixels();
+    std::vector<std::pair<int, int>> counts(static_cast<size_t>(bands));
+    std::atomic<bool> failed{false};
+    _bands->run(bands, [&](int band) {
+        int top = extents.y + static_cast<int>(static_cast<int64_t>(extents.height) * band / bands);
+        int bottom = extents.y + static_cast<int>(static_cast<int64_t>(extents.height) * (band + 1) / bands);
+        cairo_region_t* region = cairo_region_copy(damage);
+        cairo_rectangle_int_t rows{0, top, width(), bottom - top};
+        cairo_region_intersect_rectangle(region, &rows);
+        if (!cairo_region_is_empty(region)) {
+            counts[static_cast<size_t>(band)] = paintBand(stage, region, pixels, top, bottom);
+            if (counts[static_cast<size_t>(band)].first < 0) {
+                failed = true;
+            }
+        }
+        cairo_region_destroy(region);
+    });
+    if (failed) {
+        trace("Renderer: drawing failed in a band");
+        _fullNext = true;
+    }
+    std::pair<int, int> total{0, 0};
+    for (const auto& [painted, renders] : counts) {
+        total.first += std::max(painted, 0);
+        total.second += renders;
+    }
+    return total;
+}
+
+std::pair<int, int> Renderer::paintBand(Stage& stage, const cairo_region_t* region, uint8_t* pixels, int top,
+                                        int bottom) {
+    // A surface of its own over the band's rows, so that no Cairo object is shared between threads.
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        pixels + static_cast<ptrdiff_t>(top) * stride(), cairo_image_surface_get_format(_image->surface()),
+        width(), bottom - top, stride());
+    cairo_surface_set_device_offset(surface, 0, -top);
+    cairo_t* cr = cairo_create(surface);
+    clipTo(cr, region);
+    paintBackground(cr, _background);
+    paintPlanes(cr, stage);
+    TreePainter painter(cr, stage.quality());
+    painter.setCulling(region, &_lastBounds);
+    painter.setCache(&_cache);
+    painter.setMoving(&_fromPicture);
+    painter.paintNode(stage, Matrix{});
+    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return {ok ? painter.objectsPainted() : -1, painter.cacheRenders()};
+}
 
 void Renderer::setBackground(uint32_t rgb) {
     if ((rgb & 0xFFFFFF) != _background) {
@@ -62,12 +205,70 @@ bool Renderer::ensureImage(int width, int height) {
 
 void Renderer::markCachesDirty(const std::vector<DisplayObjectPtr>& changed) {
     for (const auto& object : changed) {
-        // A vector drawing's own changes show in its content key; moving it keeps its picture.
-        if (!object->graphicsOrNull()) {
+        // A vector drawing's or a container's own changes show in its content key (its drawing,
+        // its list of children); moving it keeps its picture.
+        if (!object->graphicsOrNull() && !dynamic_cast<const DisplayObjectContainer*>(object.get())) {
             _cache.invalidate(object.get());
         }
         for (const DisplayObject* node = object->parent(); node; node = node->parent()) {
             _cache.invalidate(node);
+        }
+    }
+}
+
+void Renderer::forgetMoving() {
+    for (const auto& [object, moving] : _moving) {
+        if (moving.picture) {
+            _cache.forget(object);
+        }
+    }
+    _moving.clear();
+    _fromPicture.clear();
+}
+
+void Renderer::trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& changed,
+                           const BoundsMap& bounds, cairo_region_t* damage) {
+    std::unordered_set<const DisplayObject*> touched;
+    for (const auto& object : changed) {
+        for (const DisplayObject* node = object->parent(); node; node = node->parent()) {
+            if (!touched.insert(node).second) {
+                break;
+            }
+        }
+    }
+    std::unordered_map<const DisplayObject*, Moving> now;
+    for (const auto& object : changed) {
+        const DisplayObject* node = object.get();
+        auto drawn = bounds.find(node);
+        if (node == &stage || node->stage() != &stage || touched.count(node) || drawn == bounds.end() ||
+            drawn->second.width * drawn->second.height < kMovingMinPixels ||
+            !dynamic_cast<const DisplayObjectContainer*>(node)) {
+            continue;
+        }
+        Moving entry{object->lifeToken(), stage.matrix() * node->concatenatedMatrix(), false};
+        auto before = _moving.find(node);
+        entry.picture = before != _moving.end() && sameLinearPart(before->second.matrix, entry.matrix) &&
+                        movesAsOne(*node, *node);
+        now.emplace(node, std::move(entry));
+    }
+    int w = width(), h = height();
+    for (const auto& [object, moving] : _moving) {
+        auto still = now.find(object);
+        if (moving.picture && (still == now.end() || !still->second.picture)) {
+            // Drawn at a rounded offset until now: drawn again exactly from its tree.
+            _cache.forget(object);
+            if (!moving.owner.expired()) {
+                if (auto at = bounds.find(object); at != bounds.end()) {
+                    addToRegion(damage, at->second, w, h);
+                }
+            }
+        }
+    }
+    _moving = std::move(now);
+    _fromPicture.clear();
+    for (const auto& [object, moving] : _moving) {
+        if (moving.picture) {
+            _fromPicture.insert(object);
         }
     }
 }
@@ -104,6 +305,7 @@ RenderStats Renderer::render(Stage& stage) {
     if (full) {
         cairo_rectangle_int_t all{0, 0, w, h};
         cairo_region_union_rectangle(damage, &all);
+        forgetMoving();
         _cache.sweep();
     } else {
         for (const auto& object : changed) {
@@ -120,6 +322,7 @@ RenderStats Renderer::render(Stage& stage) {
         for (const Rectangle& area : planeDamage) {
             addToRegion(damage, area, w, h);
         }
+        trackMoving(stage, changed, bounds, damage);
     }
     _lastBounds = std::move(bounds);
 
@@ -129,26 +332,7 @@ RenderStats Renderer::render(Stage& stage) {
         return stats;
     }
 
-    cairo_t* cr = cairo_create(_image->surface());
-    int rects = cairo_region_num_rectangles(damage);
-    for (int i = 0; i < rects; ++i) {
-        cairo_rectangle_int_t box;
-        cairo_region_get_rectangle(damage, i, &box);
-        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-    }
-    cairo_clip(cr);
-    paintBackground(cr, _background);
-    paintPlanes(cr, stage);
-
-    TreePainter painter(cr, stage.quality());
-    painter.setCulling(full ? nullptr : damage, &_lastBounds);
-    painter.setCache(&_cache);
-    painter.paintNode(stage, Matrix{});
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        trace(std::string("Renderer: drawing failed: ") + cairo_status_to_string(cairo_status(cr)));
-        _fullNext = true;
-    }
-    cairo_destroy(cr);
+    auto [painted, cacheRenders] = paintDamage(stage, damage, full);
     _image->markChanged();
 
     cairo_rectangle_int_t extents;
@@ -157,11 +341,15 @@ RenderStats Renderer::render(Stage& stage) {
     stats.fullRedraw = full;
     stats.damage = {static_cast<double>(extents.x), static_cast<double>(extents.y),
                     static_cast<double>(extents.width), static_cast<double>(extents.height)};
-    stats.damageRects = rects;
-    stats.objectsPainted = painter.objectsPainted();
-    stats.cacheRenders = painter.cacheRenders();
+    stats.damageRects = cairo_region_num_rectangles(damage);
+    stats.objectsPainted = painted;
+    stats.cacheRenders = cacheRenders;
     cairo_region_destroy(damage);
     ++_framesDrawn;
+    if (!_fromPicture.empty()) {
+        // Whether they moved again or stopped, the next frame decides.
+        stage.requestRender();
+    }
     return stats;
 }
 

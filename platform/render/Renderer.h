@@ -6,6 +6,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/display/Stage.h"
+#include "platform/render/BandPool.h"
 #include "platform/render/BitmapCache.h"
 #include "platform/render/BitmapData.h"
 #include "platform/render/TreePainter.h"
@@ -28,7 +29,13 @@ struct RenderStats {
 // Draws a stage's display tree into an opaque ARGB image at device pixels, one pixel per stage
 // unit, over the stage's video planes. Only changed areas are redrawn: the damage of a frame is
 // the union of the last drawn and the new bounds of every object that changed, with the areas
-// where a plane moved or showed a new picture, and drawing is clipped to it.
+// where a plane moved or showed a new picture, and drawing is clipped to it. A large damage is
+// cut into bands of whole rows drawn at once on several threads, each with its own Cairo
+// context over its rows of the image; the picture is the same as drawn in one piece.
+// A large container that only moves from one frame to the next (a screen sliding in or out, a
+// slide panned) is drawn into a picture once and that picture composited while it keeps
+// moving, at the nearest whole pixel; when it stops, or anything inside it changes, it is drawn
+// again from its tree.
 class Renderer {
   public:
     Renderer();
@@ -39,6 +46,11 @@ class Renderer {
     RenderStats render(Stage& stage);
     // Forgets the last frame: the next render draws everything.
     void invalidateAll() { _fullNext = true; }
+
+    // Threads that draw a large damage, the calling one included (1: all on the caller). By
+    // default the machine's cores, at most 8.
+    void setThreads(int threads);
+    int threads() const { return _threads; }
 
     // The colour under everything, 0xRRGGBB.
     uint32_t background() const { return _background; }
@@ -64,15 +76,35 @@ class Renderer {
 
   private:
     bool ensureImage(int width, int height);
+    // Paints the damage; returns the objects painted and the cached pictures drawn anew.
+    std::pair<int, int> paintDamage(Stage& stage, const cairo_region_t* damage, bool full);
+    std::pair<int, int> paintBand(Stage& stage, const cairo_region_t* region, uint8_t* pixels, int top,
+                                  int bottom);
     // The stage's video planes, over the background and under the tree.
     void paintPlanes(cairo_t* cr, const Stage& stage) const;
     void markCachesDirty(const std::vector<DisplayObjectPtr>& changed);
+    // Finds the containers that only moved this frame; damages those that stopped.
+    void trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& changed, const BoundsMap& bounds,
+                     cairo_region_t* damage);
+    void forgetMoving();
 
     std::shared_ptr<BitmapData> _image;
     uint32_t _background = 0xFFFFFF;
     bool _fullNext = true;
     BoundsMap _lastBounds;
     BitmapCache _cache;
+    struct Moving {
+        std::weak_ptr<void> owner;
+        // The container's transform to device pixels when last seen.
+        Matrix matrix;
+        // Drawn from its picture this frame.
+        bool picture = false;
+    };
+    std::unordered_map<const DisplayObject*, Moving> _moving;
+    std::unordered_set<const DisplayObject*> _fromPicture;
+    int _threads = 1;
+    // Started when a damage first needs it.
+    std::unique_ptr<BandPool> _bands;
     StageQuality _quality = StageQuality::High;
     int64_t _framesDrawn = 0;
     int64_t _framesSkipped = 0;

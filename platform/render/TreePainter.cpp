@@ -227,7 +227,9 @@ void TreePainter::paintBody(const DisplayObject& node, const Matrix& m) {
         cairo_clip(_cr);
         content = m * Matrix::translation(-scroll->x, -scroll->y);
     }
-    if (!(node.cacheAsBitmap() && _cache && !_ctx.maskMode() && paintCached(node, content))) {
+    bool moving = isMoving(node);
+    if (!((node.cacheAsBitmap() || moving) && _cache && !_ctx.maskMode() &&
+          paintCached(node, content, moving))) {
         paintOwnAndChildren(node, content);
     }
     if (scroll) {
@@ -251,10 +253,11 @@ void TreePainter::paintOwnAndChildren(const DisplayObject& node, const Matrix& c
     }
 }
 
-bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content) {
+bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, bool snap) {
+    std::unique_lock<std::recursive_mutex> lock(_cache->mutex());
     BitmapCache::Entry& entry = _cache->entry(node);
     uint64_t key = BitmapCache::contentKey(node);
-    if (!entry.valid || entry.contentKey != key || !BitmapCache::reusable(entry.matrix, content)) {
+    if (!entry.valid || entry.contentKey != key || !BitmapCache::reusable(entry.matrix, content, snap)) {
         BitmapCache::release(entry);
         Rectangle b = roundedOut(contentBounds(node, content, _worldToDevice, nullptr));
         if (b.isEmpty()) {
@@ -287,13 +290,16 @@ bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content) 
         _cacheRenders += inner.cacheRenders() + 1;
     }
     BitmapCache::Entry& ready = _cache->entry(node);
+    cairo_surface_t* picture = privateView(ready.surface);
+    double dx = std::round(content.tx - ready.matrix.tx), dy = std::round(content.ty - ready.matrix.ty);
+    lock.unlock();
     cairo_save(_cr);
     cairo_identity_matrix(_cr);
-    cairo_set_source_surface(_cr, ready.surface, std::round(content.tx - ready.matrix.tx),
-                             std::round(content.ty - ready.matrix.ty));
+    cairo_set_source_surface(_cr, picture, dx, dy);
     cairo_pattern_set_filter(cairo_get_source(_cr), CAIRO_FILTER_NEAREST);
     cairo_paint(_cr);
     cairo_restore(_cr);
+    cairo_surface_destroy(picture);
     return true;
 }
 

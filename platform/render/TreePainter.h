@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/render/RenderContext.h"
@@ -30,6 +31,9 @@ class TreePainter {
         _bounds = bounds;
     }
     void setCache(BitmapCache* cache) { _cache = cache; }
+    // Subtrees that have only moved since their picture was drawn: they are drawn from their
+    // cached picture, at its nearest whole-pixel offset.
+    void setMoving(const std::unordered_set<const DisplayObject*>* moving) { _moving = moving; }
 
     // Paints an object under its parent's transform, with its own look.
     void paintNode(const DisplayObject& node, const Matrix& parentToDevice);
@@ -53,7 +57,8 @@ class TreePainter {
     void paintLook(const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
     void paintBody(const DisplayObject& node, const Matrix& m);
     void paintOwnAndChildren(const DisplayObject& node, const Matrix& content);
-    bool paintCached(const DisplayObject& node, const Matrix& content);
+    bool paintCached(const DisplayObject& node, const Matrix& content, bool snap);
+    bool isMoving(const DisplayObject& node) const { return _moving && _moving->count(&node) > 0; }
     cairo_pattern_t* renderMask(const DisplayObject& mask);
     void composite(cairo_pattern_t* group, const ColorTransform& ct);
     const Rectangle* knownBounds(const DisplayObject& node) const;
@@ -67,6 +72,7 @@ class TreePainter {
     const cairo_region_t* _damage = nullptr;
     const BoundsMap* _bounds = nullptr;
     BitmapCache* _cache = nullptr;
+    const std::unordered_set<const DisplayObject*>* _moving = nullptr;
     int _objectsPainted = 0;
     int _cacheRenders = 0;
 };

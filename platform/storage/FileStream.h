@@ -9,8 +9,8 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/PendingWork.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/events/IoErrorEvent.h"
 #include "platform/storage/FileSystem.h"
-#include "platform/storage/IoErrorEvent.h"
 #include "platform/storage/OutputProgressEvent.h"
 #include "platform/storage/WorkQueue.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/events/EventDispatcher.h"
-#include "platform/storage/IoErrorEvent.h"
+#include "platform/events/IoErrorEvent.h"
 #include "platform/storage/WorkQueue.h"
 
 namespace platform {

@@ -26,10 +26,10 @@ void runCallback(const std::function<void()>& fn) {
 
 }  // namespace
 
-Tween::Tween(const DisplayObjectPtr& target, TweenOptions options)
+Tween::Tween(const std::shared_ptr<Object>& target, TweenOptions options)
     : _target(target), _options(std::move(options)) {}
 
-TweenPtr Tween::to(const DisplayObjectPtr& target, std::vector<TweenProperty> properties,
+TweenPtr Tween::to(const std::shared_ptr<Object>& target, std::vector<TweenProperty> properties,
                    TweenOptions options) {
     TweenPtr tween(new Tween(target, std::move(options)));
     for (auto& p : properties) {
@@ -43,7 +43,7 @@ TweenPtr Tween::to(const DisplayObjectPtr& target, std::vector<TweenProperty> pr
     return tween;
 }
 
-TweenPtr Tween::to(const DisplayObjectPtr& target, const std::string& property, double to,
+TweenPtr Tween::to(const std::shared_ptr<Object>& target, const std::string& property, double to,
                    double durationSeconds, TweenOptions options) {
     options.duration = durationSeconds;
     return Tween::to(target, {TweenProperty{property, to, std::nullopt}}, std::move(options));
@@ -246,7 +246,7 @@ void TweenEngine::step(int64_t nowMicros) {
     }
 }
 
-std::vector<TweenPtr> TweenEngine::tweensOf(const DisplayObject* target) const {
+std::vector<TweenPtr> TweenEngine::tweensOf(const Object* target) const {
     std::vector<TweenPtr> out;
     for (const auto& t : _active) {
         if (t->_hold.get() == target) {
@@ -256,13 +256,13 @@ std::vector<TweenPtr> TweenEngine::tweensOf(const DisplayObject* target) const {
     return out;
 }
 
-void TweenEngine::finishAllOf(const DisplayObject* target) {
+void TweenEngine::finishAllOf(const Object* target) {
     for (const auto& t : tweensOf(target)) {
         t->finish();
     }
 }
 
-void TweenEngine::stopAllOf(const DisplayObject* target) {
+void TweenEngine::stopAllOf(const Object* target) {
     for (const auto& t : tweensOf(target)) {
         t->stop();
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/DisplayObject.h"
+#include "platform/core/Object.h"
 #include "platform/tween/Easing.h"
 
 namespace platform {
@@ -35,17 +35,18 @@ struct TweenOptions {
     std::function<void()> onReverseComplete;
 };
 
-// Drives numeric properties of one display object over time or frames. It makes its first step
-// on the tick after it starts, and holds its target while it runs. When a tween starts, every
+// Drives numeric properties of one object over time or frames: a display object's place, scale
+// or alpha, a sound channel's volume, or any number an object names (Object::numberProperty). It makes its
+// first step on the tick after it starts, and holds its target while it runs. When a tween starts, every
 // other running tween of the same object stops driving the properties it takes over; a tween
 // left with nothing to drive ends without its end callback.
 class Tween : public std::enable_shared_from_this<Tween> {
   public:
-    static std::shared_ptr<Tween> to(const DisplayObjectPtr& target, std::vector<TweenProperty> properties,
-                                     TweenOptions options);
+    static std::shared_ptr<Tween> to(const std::shared_ptr<Object>& target,
+                                     std::vector<TweenProperty> properties, TweenOptions options);
     // Shorthand for one property.
-    static std::shared_ptr<Tween> to(const DisplayObjectPtr& target, const std::string& property, double to,
-                                     double durationSeconds, TweenOptions options = {});
+    static std::shared_ptr<Tween> to(const std::shared_ptr<Object>& target, const std::string& property,
+                                     double to, double durationSeconds, TweenOptions options = {});
 
     // Forwards from where it stands.
     void play();
@@ -69,7 +70,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     bool hasBegun() const { return _begun; }
     // Time progress, 0 at the begin values and 1 at the end values.
     double progress() const { return _progress; }
-    DisplayObjectPtr target() const { return _target.lock(); }
+    std::shared_ptr<Object> target() const { return _target.lock(); }
     bool drives(const std::string& property) const;
 
     void setOnUpdate(std::function<void()> fn) { _options.onUpdate = std::move(fn); }
@@ -85,7 +86,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
         bool enabled = true;
     };
 
-    Tween(const DisplayObjectPtr& target, TweenOptions options);
+    Tween(const std::shared_ptr<Object>& target, TweenOptions options);
     void activate();
     void deactivate();
     // One tick; returns false once the tween has nothing more to do.
@@ -95,8 +96,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
     bool drivesAnything() const;
     double elapsedUnits(int64_t nowMicros);
 
-    std::weak_ptr<DisplayObject> _target;
-    DisplayObjectPtr _hold;
+    std::weak_ptr<Object> _target;
+    std::shared_ptr<Object> _hold;
     std::vector<Driven> _driven;
     TweenOptions _options;
     double _progress = 0;
@@ -117,10 +118,10 @@ class TweenEngine {
 
     void step(int64_t nowMicros);
     // Ends every tween of the object at its end values, running the end callbacks.
-    void finishAllOf(const DisplayObject* target);
+    void finishAllOf(const Object* target);
     // Stops every tween of the object where it stands, without callbacks.
-    void stopAllOf(const DisplayObject* target);
-    std::vector<TweenPtr> tweensOf(const DisplayObject* target) const;
+    void stopAllOf(const Object* target);
+    std::vector<TweenPtr> tweensOf(const Object* target) const;
     size_t activeCount() const { return _active.size(); }
     // Stops every tween at once, without callbacks.
     void clear();

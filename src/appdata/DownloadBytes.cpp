@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/core/TraceLog.h"
+#include "platform/events/IoErrorEvent.h"
 #include "platform/events/Timer.h"
 #include "platform/events/TimerEvent.h"
 #include "platform/net/HttpStatusEvent.h"
@@ -10,7 +11,6 @@
 #include "platform/net/ProgressEvent.h"
 #include "platform/storage/FileStream.h"
 #include "platform/storage/FileSystem.h"
-#include "platform/storage/IoErrorEvent.h"
 #include "platform/storage/OutputProgressEvent.h"
 
 namespace appdata {

@@ -199,9 +199,12 @@ TEST_F(LoaderTest, BadInputGivesAnIoErrorAndATraceLine) {
         settle();
         EXPECT_EQ(recorder.types(), (std::vector<std::string>{"open", "progress", "ioError"})) << c.what;
         ASSERT_FALSE(recorder.records().empty());
-        const std::string* text = recorder.records().back().copy->dataAs<std::string>();
-        ASSERT_TRUE(text) << c.what;
-        EXPECT_NE(text->find(c.text), std::string::npos) << c.what << ": " << *text;
+        // The same event class as the file streams and the HTTP stream send.
+        const auto* error = dynamic_cast<const IoErrorEvent*>(recorder.records().back().copy.get());
+        ASSERT_TRUE(error) << c.what;
+        EXPECT_EQ(error->code, "format") << c.what;
+        EXPECT_NE(error->text.find(c.text), std::string::npos) << c.what << ": " << error->text;
+        EXPECT_EQ(loader->contentLoaderInfo()->errorText(), error->text);
         EXPECT_TRUE(trace.contains(c.text)) << c.what;
         EXPECT_FALSE(loader->content()) << c.what;
     }
@@ -209,6 +212,9 @@ TEST_F(LoaderTest, BadInputGivesAnIoErrorAndATraceLine) {
     loader->load(std::string(ROADCODE_TEST_DATA) + "/no-such-file.svg");
     settle();
     EXPECT_EQ(recorder.types(), (std::vector<std::string>{"open", "progress", "ioError"}));
+    const auto* missing = dynamic_cast<const IoErrorEvent*>(recorder.records().back().copy.get());
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->code, "io");
 }
 
 }  // namespace

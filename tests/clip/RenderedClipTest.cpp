@@ -88,6 +88,29 @@ TEST(RenderedClip, ClosedOutlinesAreJoinedAtTheirFirstCorner) {
     EXPECT_TRUE(browser.ok) << browser.message;
 }
 
+// Non-zero filling (the default) and even-odd, dash lists with an odd length and an offset, as
+// the standard renderer draws them; a malformed dash list is refused like any bad value.
+TEST(RenderedClip, DashesAndFillRulesAsAStandardRendererDrawsThem) {
+    auto root = rootOf(readData("dashes-and-winding.svg"));
+    ASSERT_TRUE(root);
+    auto picture = Renderer::renderObject(*root, 240, 120, Matrix::scaling(2, 2));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->getPixel32(40, 40) & 0xFFFFFF, 0xD0021Bu) << "non-zero keeps the inner square";
+    EXPECT_EQ(picture->getPixel32(120, 40) & 0xFFFFFF, 0xFFFFFFu) << "even-odd cuts it out";
+    EXPECT_EQ(picture->getPixel32(28, 96) & 0xFFFFFF, 0xFFFFFFu) << "a gap of the dashed line";
+    SnapshotOptions options;
+    options.tolerance = 40;
+    options.maxDifferentPixels = 40;
+    SnapshotResult browser = Snapshot::compare(
+        *picture, std::string(ROADCODE_TEST_DATA) + "/dashes-and-winding-browser.png", options);
+    EXPECT_TRUE(browser.ok) << browser.message;
+
+    auto bad = clip::ClipParser::parse(std::string_view(
+        R"SVG(<svg xmlns="http://www.w3.org/2000/svg"><line x2="9" stroke="#000" stroke-dasharray="4 x"/></svg>)SVG"));
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().code, "malformed");
+}
+
 TEST(RenderedClip, TextElementsBecomeFieldsOnTheirBaseline) {
     auto root = rootOf(
         R"SVG(<svg xmlns="http://www.w3.org/2000/svg" xmlns:rc="urn:roadcode:clip:1" width="200" height="100">

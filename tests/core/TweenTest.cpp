@@ -171,5 +171,51 @@ TEST_F(Tweens, ACallbackMayStartAnotherTweenOnTheSameProperty) {
     EXPECT_EQ(screen->x(), 0);
 }
 
+// Any object that names a number can be tweened, not only a display object.
+class Counter : public Object {
+  public:
+    std::optional<double> numberProperty(std::string_view name) const override {
+        return name == "value" ? std::optional<double>(value) : std::nullopt;
+    }
+    bool setNumberProperty(std::string_view name, double v) override {
+        if (name != "value") {
+            return false;
+        }
+        value = v;
+        return true;
+    }
+    double value = 0;
+};
+
+TEST_F(Tweens, AnyObjectWithANamedNumberIsTweenedLikeADisplayObject) {
+    auto counter = std::make_shared<Counter>();
+    counter->value = 20;
+    TweenOptions o = logged(0.4);
+    o.easing = Easing::linear;
+    auto t = Tween::to(counter, "value", 100, 0.4, o);
+    std::weak_ptr<Counter> watch = counter;
+    counter.reset();  // the tween holds its target
+    host.advance(200);
+    ASSERT_FALSE(watch.expired());
+    EXPECT_NEAR(watch.lock()->value, 60, 1e-9);
+
+    // A second tween on the same number takes it over; the first ends without its callback.
+    auto other = Tween::to(watch.lock(), "value", 0, 0.1, logged(0.1));
+    host.advance(100);
+    EXPECT_FALSE(t->isPlaying());
+    EXPECT_EQ(log, (std::vector<std::string>{"complete"}));
+    host.advance(100);
+    EXPECT_TRUE(watch.expired()) << "released once the tweens ended";
+}
+
+TEST_F(Tweens, ANumberTheObjectDoesNotNameChangesNothing) {
+    auto counter = std::make_shared<Counter>();
+    auto t = Tween::to(counter, {{"missing", 5, std::nullopt}, {"value", 10, std::nullopt}}, logged(0.2));
+    host.advance(300);
+    EXPECT_EQ(counter->value, 10);
+    EXPECT_FALSE(counter->numberProperty("missing"));
+    EXPECT_EQ(log, (std::vector<std::string>{"complete"}));
+}
+
 }  // namespace
 }  // namespace platform

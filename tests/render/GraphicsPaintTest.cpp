@@ -101,6 +101,44 @@ TEST(GraphicsPaint, FillAndLineRules) {
              g.endFill();
          },
          {{20, 20, kBlue}, {27, 15, kRed}}},
+        {"non-zero fills a ring drawn inside another the same way",
+         [](Graphics& g) {
+             g.beginFill(kRed);
+             g.setWinding(Winding::NonZero);
+             g.drawRect(5, 5, 30, 30);
+             g.drawRect(15, 15, 10, 10);
+             g.beginFill(kBlue);
+             g.drawRect(36, 0, 4, 4);
+         },
+         {{20, 20, kRed}, {10, 10, kRed}, {38, 2, kBlue}}},
+        {"a dashed line leaves its gaps; an odd list repeats",
+         [](Graphics& g) {
+             g.lineStyle(4, kGreen, 1, false, true, CapsStyle::None);
+             g.lineDash({6, 4}, 2);
+             g.moveTo(0, 5);
+             g.lineTo(40, 5);
+             g.lineStyle(4, kBlue, 1, false, true, CapsStyle::None);
+             g.lineDash({5});
+             g.moveTo(0, 15);
+             g.lineTo(40, 15);
+         },
+         {{1, 5, kGreen}, {5, 5, kWhite}, {9, 5, kGreen}, {2, 15, kBlue}, {7, 15, kWhite}, {12, 15, kBlue}}},
+        {"a bad dash list, or a new line style, draws solid",
+         [](Graphics& g) {
+             g.lineStyle(4, kGreen, 1, false, true, CapsStyle::None);
+             g.lineDash({5, -1});
+             g.moveTo(0, 5);
+             g.lineTo(40, 5);
+             g.lineStyle(4, kBlue, 1, false, true, CapsStyle::None);
+             g.lineDash({0, 0});
+             g.moveTo(0, 15);
+             g.lineTo(40, 15);
+             g.lineDash({2, 2});
+             g.lineStyle(4, kRed, 1, false, true, CapsStyle::None);
+             g.moveTo(0, 25);
+             g.lineTo(40, 25);
+         },
+         {{7, 5, kGreen}, {7, 15, kBlue}, {3, 25, kRed}}},
     };
     for (const Case& c : cases) {
         RenderScene scene;
@@ -111,6 +149,20 @@ TEST(GraphicsPaint, FillAndLineRules) {
         for (const Probe& p : c.probes) {
             EXPECT_EQ(scene.pixel(p.x, p.y), p.rgb) << c.name << " at " << p.x << "," << p.y;
         }
+    }
+}
+
+// A ring inside another, drawn the same way: a hole under even-odd, filled under non-zero, in
+// the hit area as in the picture.
+TEST(GraphicsPaint, WindingDecidesTheHitArea) {
+    for (Winding rule : {Winding::EvenOdd, Winding::NonZero}) {
+        Graphics g;
+        g.beginFill(kRed);
+        g.setWinding(rule);
+        g.drawRect(0, 0, 30, 30);
+        g.drawRect(10, 10, 10, 10);
+        EXPECT_TRUE(g.hitTest(5, 5));
+        EXPECT_EQ(g.hitTest(15, 15), rule == Winding::NonZero);
     }
 }
 

@@ -247,6 +247,78 @@ TEST(Renderer, DamagedFramesMatchFullRedraws) {
     }
 }
 
+// Large damage is drawn in bands on several threads. Band edges are invisible: translucent fills
+// and strokes, groups with alpha and tints, masks, scaled bitmaps and cached pictures that cross
+// them come out exactly as drawn in one piece. Pixman steps gradients and smoothed scaling along
+// runs of pixels that Cairo groups by the clip, so those may differ by a level or two, within
+// what a snapshot allows.
+TEST(Renderer, BandsDrawTheSamePictureAsOnePiece) {
+    for (bool stepped : {false, true}) {
+        RenderScene banded(600, 700), single(600, 700);
+        banded.renderer.setThreads(4);
+        single.renderer.setThreads(1);
+        auto pixels = BitmapData::create(7, 5, true, 0xFF1ABC9C).value();
+        pixels->fillRect({2, 1, 3, 3}, 0x80FF0000);
+        std::vector<DisplayObjectPtr> movers;
+        for (RenderScene* scene : {&banded, &single}) {
+            auto disc = std::make_shared<Shape>();
+            disc->graphics().lineStyle(7, 0x2C3E50);
+            if (stepped) {
+                disc->graphics().beginGradientFill(GradientType::Radial, {0xE74C3C, 0x3498DB}, {1, 0.6},
+                                                   {0, 255}, Matrix::scaling(0.3, 0.4));
+            } else {
+                disc->graphics().beginFill(0xE74C3C, 0.6);
+            }
+            disc->graphics().drawCircle(0, 0, 260);
+            disc->setX(300.3);
+            disc->setY(350.6);
+            disc->setRotation(17);
+            auto group = std::make_shared<Sprite>();
+            group->addChild(rectShape(0, 0, 300, 200, 0x2ECC71));
+            group->addChild(rectShape(100, 90, 300, 260, 0x9B59B6, 0.7));
+            group->setAlpha(0.6);
+            ColorTransform tint;
+            tint.redOffset = 40;
+            group->setColorTransform(tint);
+            group->setY(100.5);
+            auto masked = rectShape(0, 0, 500, 500, 0xF39C12);
+            auto mask = std::make_shared<Shape>();
+            mask->graphics().beginFill(0);
+            mask->graphics().drawEllipse(40, 80, 420, 520);
+            masked->setMask(mask);
+            auto bitmap = std::make_shared<Bitmap>(pixels);
+            bitmap->setSmoothing(stepped);
+            bitmap->setScaleX(61.3);
+            bitmap->setScaleY(93.7);
+            bitmap->setX(150.2);
+            auto cached = std::make_shared<Sprite>();
+            cached->addChild(rectShape(0, 0, 200, 400, 0x34495E));
+            cached->addChild(rectShape(20, 20, 160, 360, 0xECF0F1, 0.5));
+            cached->setCacheAsBitmap(true);
+            cached->setX(380);
+            cached->setY(150);
+            for (const auto& child :
+                 std::vector<DisplayObjectPtr>{masked, mask, bitmap, group, disc, cached}) {
+                scene->stage->addChild(child);
+            }
+            movers.push_back(disc);
+        }
+        for (int step = 0; step < 3; ++step) {
+            RenderStats a = banded.render();
+            RenderStats b = single.render();
+            EXPECT_EQ(a.fullRedraw, b.fullRedraw);
+            EXPECT_LE(testing::largestDifference(*banded.renderer.image(), *single.renderer.image()),
+                      stepped ? 2 : 0)
+                << "step " << step << (stepped ? ", gradient and smoothing" : "");
+            // A partial frame: the disc moves and turns.
+            for (const auto& disc : movers) {
+                disc->setX(disc->x() + 23.7);
+                disc->setRotation(disc->rotation() + 5);
+            }
+        }
+    }
+}
+
 TEST(Renderer, DamageCoversOnlyWhatChanged) {
     RenderScene scene(200, 200);
     auto a = rectShape(0, 0, 10, 10, 0xFF0000);
@@ -299,6 +371,50 @@ TEST(Renderer, CachedPicturesAreRedrawnOnlyWhenTheirSubtreeChanges) {
         step.change();
         EXPECT_EQ(scene.render().cacheRenders, step.cacheRenders) << step.name;
     }
+}
+
+// A large container that only moves is drawn into a picture on its second moving frame, then
+// composited; a change inside it draws it from its tree again, with the change, until it has
+// moved a frame unchanged; once it stops, the frame is exactly what a fresh drawing gives.
+TEST(Renderer, MovingSubtreeIsDrawnFromItsPictureUntilItsContentChanges) {
+    RenderScene scene(400, 400);
+    auto screen = std::make_shared<Sprite>();
+    screen->addChild(rectShape(0, 0, 400, 400, 0xECF0F1));
+    auto badge = std::make_shared<Shape>();
+    badge->graphics().lineStyle(3, 0x2C3E50);
+    badge->graphics().beginFill(0xE74C3C);
+    badge->graphics().drawCircle(200, 200, 60);
+    screen->addChild(badge);
+    scene.stage->addChild(screen);
+    scene.render();
+
+    auto slide = [&](double by) {
+        screen->setX(screen->x() + by);
+        return scene.render();
+    };
+    EXPECT_EQ(slide(-20.3).cacheRenders, 0) << "first moving frame: drawn from the tree";
+    EXPECT_EQ(slide(-20.3).cacheRenders, 1) << "second: its picture is made";
+    EXPECT_EQ(slide(-20.3).cacheRenders, 0) << "then only composited";
+    EXPECT_EQ(scene.pixel(139, 200), 0xE74C3Cu);
+
+    badge->graphics().clear();
+    badge->graphics().beginFill(0x27AE60);
+    badge->graphics().drawCircle(200, 200, 60);
+    RenderStats changed = slide(-20.3);
+    EXPECT_EQ(changed.cacheRenders, 0) << "content changed: drawn from the tree";
+    EXPECT_EQ(scene.pixel(119, 200), 0x27AE60u);
+    EXPECT_EQ(slide(-20.3).cacheRenders, 0) << "one frame without change first";
+    EXPECT_EQ(slide(-20.3).cacheRenders, 1) << "a new picture, with the change";
+    EXPECT_EQ(slide(-20.3).cacheRenders, 0);
+    EXPECT_EQ(scene.pixel(59, 200), 0x27AE60u);
+
+    auto fresh = Renderer::renderObject(*scene.stage, 400, 400);
+    EXPECT_GT(testing::largestDifference(*fresh, *scene.renderer.image()), 1)
+        << "while moving, the picture stands at the nearest whole pixel";
+    RenderStats stopped = scene.render();
+    EXPECT_TRUE(stopped.drew) << "stopped: drawn again from the tree";
+    EXPECT_LE(testing::largestDifference(*fresh, *scene.renderer.image()), 1);
+    EXPECT_FALSE(scene.render().drew);
 }
 
 TEST(Renderer, BitmapSnapsToWholePixels) {

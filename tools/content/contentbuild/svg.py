@@ -75,10 +75,21 @@ def el(tag, *children, **attrs):
     return Node(tag, named).add(*children)
 
 
+# The application reads the first family name of a list and maps it to the face it draws
+# (Liberation Sans); a browser skips that unknown name and draws the same face from the rest.
+FAMILIES = {
+    "HelveticaNeue": "HelveticaNeue, 'Liberation Sans', Arial, sans-serif",
+    "HelveticaNeue-Bold": "HelveticaNeue-Bold, 'Liberation Sans', Arial, sans-serif",
+}
+
+
 def text(x, y, content, size=16, fill="#000000", anchor="start", weight=None, family="HelveticaNeue",
          role=None, **attrs):
-    node = el("text", x=float(x), y=float(y), font_family=family, font_size=float(size), fill=fill,
-              text_anchor=anchor, font_weight=weight, **attrs)
+    if family == "HelveticaNeue-Bold" and weight is None:
+        # A browser draws the bold face only when the weight says so.
+        weight = "bold"
+    node = el("text", x=float(x), y=float(y), font_family=FAMILIES.get(family, family), font_size=float(size),
+              fill=fill, text_anchor=anchor, font_weight=weight, **attrs)
     node.text = content
     node.role = role
     return node

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// A failed read, write or transfer; text says what failed and why.
+// "ioError": a failed read, write, transfer or load, from the file streams and loaders, the HTTP
+// stream and the media Loader alike. text says what failed and why.
 class IoErrorEvent : public EventOf<IoErrorEvent> {
   public:
     static constexpr const char* IO_ERROR = "ioError";
