@@ -24,6 +24,9 @@ class DialogFixture : public ::testing::Test {
         appdata::AppData::reset();
         appdata::AppData::isTabletLayout = layout == "tablet";
         appdata::AppData::ratio = ratio;
+        // The fonts as the shell sets them at start-up.
+        appdata::AppData::defaultFont = "HelveticaNeue";
+        appdata::AppData::defaultBoldFont = "HelveticaNeue-Bold";
         const bool tablet = layout == "tablet";
         h.stage().setScreenSize(static_cast<int>((tablet ? 1024 : 320) * ratio),
                                 static_cast<int>((tablet ? 748 : 480) * ratio));
@@ -33,6 +36,11 @@ class DialogFixture : public ::testing::Test {
         library = std::make_unique<platform::Library>();
     }
     void load(const std::string& document) { load(document, *library); }
+    // Every document, sound and bitmap of the layout's folder.
+    void loadLayout() {
+        auto added = library->addFolder(std::string(ROADCODE_SOURCE_DIR) + "/assets/" + _layout);
+        ASSERT_TRUE(added) << added.error().describe();
+    }
     void load(const std::string& document, platform::Library& into) {
         const std::string path = std::string(ROADCODE_SOURCE_DIR) + "/assets/" + _layout + "/" + document;
         auto bytes = platform::FileSystem::readBytes(path);
