@@ -15,12 +15,8 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    platform::clip::ClipLimits limits;
-    limits.maxBytes = 256 * 1024;
-    limits.maxElements = 5000;
-    limits.maxInstanceNodes = 5000;
-    limits.maxFrames = 200;
-    auto doc = platform::clip::ClipParser::parse(std::span<const uint8_t>(data, size), limits);
+    // The limits of production: what they accept must be safe to build and play.
+    auto doc = platform::clip::ClipParser::parse(std::span<const uint8_t>(data, size));
     if (!doc) {
         return 0;
     }

@@ -24,6 +24,9 @@ struct ClipLimits {
     size_t maxTextLength = 64 * 1024;
     // Largest coordinate magnitude accepted; beyond it the document is refused.
     double maxCoordinate = 1e7;
+    // The area one frame of the document, or one instance of a symbol, may paint, as a multiple
+    // of the stage's area (PaintCost): drawing time follows it, whatever the scale.
+    double maxOverdraw = 32;
 };
 
 }  // namespace platform::clip

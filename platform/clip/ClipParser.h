@@ -17,8 +17,9 @@ inline constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
 
 // Reads a clip document (the SVG subset of docs/clip-format.md) into the intermediate model.
 // No DTD, no entities beyond the predefined ones and numeric references, no scripts, no
-// references outside the document; every limit of ClipLimits is enforced. Errors carry the
-// code "malformed", "unsupported", "too-large", "external-reference", "script" or "missing".
+// references outside the document; every limit of ClipLimits is enforced, the painted area (PaintCost)
+// included. Errors carry the code "malformed", "unsupported", "too-large", "external-reference", "script" or
+// "missing".
 class ClipParser {
   public:
     static Result<std::shared_ptr<const ClipDocument>> parse(std::span<const uint8_t> bytes,

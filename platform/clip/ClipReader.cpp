@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/clip/ClipParser.h"
+#include "platform/clip/PaintCost.h"
 #include "platform/clip/SvgValues.h"
 
 namespace platform::clip {
@@ -47,6 +48,9 @@ std::shared_ptr<ClipDocument> ClipReader::run(std::span<const uint8_t> bytes) {
         symbolFor(node, 1);
     }
     computeInstanceSizes();
+    if (Status bounded = PaintCost::check(*_doc, _limits.maxOverdraw); !bounded) {
+        fail(bounded.error().code, bounded.error().message);
+    }
     return _doc;
 }
 
