@@ -19,6 +19,7 @@
 #include "src/appdata/DownloadBytes.h"
 #include "src/appdata/PopLoad.h"
 #include "tools/contentserver/ContentServer.h"
+#include "tools/contentserver/NginxServer.h"
 
 extern char** environ;
 
@@ -79,15 +80,28 @@ tools::ContentServer& server() {
     return *instance;
 }
 
+// nginx serving the same folder as the content server, started on first use.
+tools::NginxServer& nginx() {
+    static auto instance = [] {
+        auto n = std::make_unique<tools::NginxServer>();
+        if (tools::NginxServer::available()) {
+            n->start(server().root());
+        }
+        return n;
+    }();
+    return *instance;
+}
+
 uint64_t packSize() {
     return FileSystem::size(server().root() + PopLoad::kPrimaryPath + packName("12")).valueOr(0);
 }
 
-// The curl command line fetching the same pack to disk: the reference throughput.
-double curlSeconds(const std::string& out) {
-    std::vector<std::string> argv = {
-        "/usr/bin/curl",   "-s", "-f", "--cacert",
-        server().caFile(), "-o", out,  server().url(std::string(PopLoad::kPrimaryPath) + packName("12"))};
+// The curl command line fetching the pack to a file with "-o": its body goes through stdio's
+// buffered writes into the file, which is never flushed to the disk (no fsync), like ours.
+double curlSeconds(const std::string& url, const std::string& caFile, const std::string& out) {
+    FileSystem::removeFile(out);
+    std::vector<std::string> argv = {"/usr/bin/curl", "-s", "-f", "--http1.1", "--cacert",
+                                     caFile,          "-o", out,  url};
     std::vector<char*> args;
     for (auto& a : argv) {
         args.push_back(a.data());
@@ -104,6 +118,12 @@ double curlSeconds(const std::string& out) {
         return -1;
     }
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct PopupRun {
@@ -204,9 +224,11 @@ PopupRun popupSeconds(const std::string& packFolder) {
     return result;
 }
 
-// The pack through the popup versus the curl command line, in the same run. The time is ours to
-// the pack at its destination; the counters give both throughputs, their ratio, the longest
-// turn of the loop while the pack was loading, and the probe of the finished pack.
+// The pack through the popup versus the curl command line, side by side in the same run (they
+// alternate which goes first; the figures are medians). The time is ours to the pack at its
+// destination; the counters give both throughputs, their ratio, the longest turn of the loop
+// while the pack was loading, and the probe of the finished pack. Both write their body to a file
+// in the same folder without flushing it to the disk.
 void BM_PopupDownload100MB_VersusCurl(benchmark::State& state) {
     if (server().port() == 0 || packSize() < kPackBytes) {
         state.SkipWithError("the content server or its pack is missing");
@@ -214,32 +236,115 @@ void BM_PopupDownload100MB_VersusCurl(benchmark::State& state) {
     }
     const std::string folder = server().folder() + "/packs";
     FileSystem::createDirectories(folder);
-    double curlTotal = 0;
-    double oursTotal = 0;
+    const std::string url = server().url(std::string(PopLoad::kPrimaryPath) + packName("12"));
+    std::vector<double> curl;
+    std::vector<double> popup;
     double longest = 0;
     double probe = 0;
     for (auto _ : state) {
-        double reference = curlSeconds(folder + "/curl.out");
+        const bool curlFirst = curl.size() % 2 == 0;
+        double reference = curlFirst ? curlSeconds(url, server().caFile(), folder + "/curl.out") : 0;
         PopupRun ours = popupSeconds(folder);
+        if (!curlFirst) {
+            reference = curlSeconds(url, server().caFile(), folder + "/curl.out");
+        }
         if (reference <= 0 || ours.downloadSeconds <= 0) {
             state.SkipWithError("a download failed");
             return;
         }
-        curlTotal += reference;
-        oursTotal += ours.downloadSeconds;
+        curl.push_back(reference);
+        popup.push_back(ours.downloadSeconds);
         longest = std::max(longest, ours.longestIterationMs);
         probe = std::max(probe, ours.probeSeconds);
         state.SetIterationTime(ours.downloadSeconds);
     }
-    const double mb =
-        static_cast<double>(packSize()) / (1024 * 1024) * static_cast<double>(state.iterations());
-    state.counters["curl_MBps"] = mb / curlTotal;
-    state.counters["ours_MBps"] = mb / oursTotal;
-    state.counters["ratio_vs_curl"] = curlTotal / oursTotal;
+    const double mb = static_cast<double>(packSize()) / (1024 * 1024);
+    state.counters["curl_MBps"] = mb / median(curl);
+    state.counters["ours_MBps"] = mb / median(popup);
+    state.counters["ours_vs_curl"] = median(curl) / median(popup);
     state.counters["longest_turn_ms"] = longest;
     state.counters["probe_ms"] = probe * 1000;
 }
-BENCHMARK(BM_PopupDownload100MB_VersusCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopupDownload100MB_VersusCurl)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The download on its own, on a loop on the real clock: from ini() to ON_COMPLETE, the pack
+// moved onto its destination. The body goes from the stream to the file stream's appending
+// writes in the same folder as curl's file, never flushed to the disk (no fsync).
+double downloadSeconds(const std::string& url, const std::string& caFile, const std::string& folder,
+                       int& retries) {
+    FileSystem::removeFile(folder + "/s12.tmp");
+    FileSystem::removeFile(folder + "/s12.db");
+    platform::HttpStream::setExtraCaFile(caFile);
+    platform::EventLoop loop(std::make_unique<platform::RealClock>());
+    auto download = std::make_shared<DownloadBytes>(loop);
+    bool complete = false;
+    download->addEventListener(DownloadBytes::ON_COMPLETE, [&](platform::Event&) {
+        complete = true;
+        loop.quit();
+    });
+    download->addEventListener(DownloadBytes::ON_ERROR, [&](platform::Event&) { loop.quit(); });
+    auto start = Clock::now();
+    download->ini(url, folder + "/s12.tmp", folder + "/s12.db", {}, "GET", "");
+    loop.run();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    retries += download->retryCount();
+    download->close();
+    return complete ? seconds : -1;
+}
+
+// The download against the curl command line on the same 100 MB pack from the same server,
+// side by side in one run: the two alternate, each starting first in every other iteration, and
+// the figures are the medians. Argument 0: our content server; 1: nginx serving the same folder.
+// Both verify the server's certificate, speak HTTP/1.1 and write their body to a file in the
+// same folder without flushing it to the disk.
+void BM_DownloadVersusCurl(benchmark::State& state) {
+    const bool onNginx = state.range(0) == 1;
+    if (server().port() == 0 || packSize() < kPackBytes) {
+        state.SkipWithError("the content server or its pack is missing");
+        return;
+    }
+    if (onNginx && nginx().port() == 0) {
+        state.SkipWithError("nginx is not installed or did not start");
+        return;
+    }
+    const std::string path = std::string(PopLoad::kPrimaryPath) + packName("12");
+    const std::string url = onNginx ? nginx().url(path) : server().url(path);
+    const std::string caFile = onNginx ? nginx().caFile() : server().caFile();
+    const std::string folder = server().folder() + "/side-by-side";
+    FileSystem::createDirectories(folder);
+    std::vector<double> curl;
+    std::vector<double> ours;
+    int retries = 0;
+    for (auto _ : state) {
+        const bool curlFirst = curl.size() % 2 == 0;
+        double reference = curlFirst ? curlSeconds(url, caFile, folder + "/curl.out") : 0;
+        double mine = downloadSeconds(url, caFile, folder, retries);
+        if (!curlFirst) {
+            reference = curlSeconds(url, caFile, folder + "/curl.out");
+        }
+        if (reference <= 0 || mine <= 0) {
+            state.SkipWithError("a download failed");
+            return;
+        }
+        curl.push_back(reference);
+        ours.push_back(mine);
+        state.SetIterationTime(mine);
+    }
+    platform::HttpStream::setExtraCaFile(server().caFile());
+    const double mb = static_cast<double>(packSize()) / (1024 * 1024);
+    state.counters["curl_MBps"] = mb / median(curl);
+    state.counters["ours_MBps"] = mb / median(ours);
+    state.counters["ours_vs_curl"] = median(curl) / median(ours);
+    // Stalls of our download that the retry timer had to end (none expected on loopback).
+    state.counters["retries"] = retries;
+}
+BENCHMARK(BM_DownloadVersusCurl)
+    ->ArgName("nginx")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // A drop at half of the pack, then the resume: the bytes each request brought, counted from
 // the download's own position, and the range the resume asked for. The retry timer runs on a

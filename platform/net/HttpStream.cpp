@@ -238,6 +238,9 @@ Bytes HttpStream::readBytes(size_t maxBytes) {
     size_t n = std::min(maxBytes, t.unread());
     if (n == t.buffer.size() && t.readPos == 0) {
         out.swap(t.buffer);
+        // The bytes still to come land in room of the same size, not in a buffer that grows
+        // from nothing by copies.
+        t.buffer.reserve(std::min(out.capacity(), kPauseAboveBytes));
     } else {
         out.assign(t.buffer.begin() + static_cast<ptrdiff_t>(t.readPos),
                    t.buffer.begin() + static_cast<ptrdiff_t>(t.readPos + n));
@@ -334,7 +337,8 @@ size_t HttpStream::onBody(char* data, size_t size, size_t count, void* user) {
             t.paused = true;
             return CURL_WRITEFUNC_PAUSE;
         }
-        t.buffer.insert(t.buffer.end(), data, data + length);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+        t.buffer.insert(t.buffer.end(), bytes, bytes + length);
         t.received += length;
         t.wireBytes += length;
         t.announced = announced > 0 ? static_cast<uint64_t>(announced) : 0;

@@ -12,6 +12,7 @@
 #include "platform/storage/FileStream.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/OutputProgressEvent.h"
+#include "src/appdata/DownloadErrorEvent.h"
 
 namespace appdata {
 
@@ -67,6 +68,24 @@ std::string formEncoded(const DownloadBytes::UrlVariables& variables) {
     return out;
 }
 
+// The cause of a failed transfer, from the code the HTTP stream gives it.
+DownloadFailure::Cause causeOf(const std::string& code) {
+    using Cause = DownloadFailure::Cause;
+    if (code == "tls") {
+        return Cause::Tls;
+    }
+    if (code == "connect") {
+        return Cause::Refused;
+    }
+    if (code == "partial") {
+        return Cause::ShortBody;
+    }
+    if (code == "stalled") {
+        return Cause::Stalled;
+    }
+    return Cause::Network;
+}
+
 }  // namespace
 
 DownloadBytes::DownloadBytes(platform::EventLoop& loop)
@@ -94,11 +113,11 @@ DownloadBytes::~DownloadBytes() {
 void DownloadBytes::ini(const std::string& formUrl, const std::string& toFileTmp,
                         const std::string& toFileDest, const UrlVariables& pVar, const std::string& pMethod,
                         const std::string& pUrlFallBack) {
-    if (_started || _closed) {
+    if (_state.phase != Phase::Idle) {
         trace("error: a download object serves one download; ini() was called again");
         return;
     }
-    _started = true;
+    _state.phase = Phase::Running;
     _url = formUrl;
     _file = toFileTmp;
     _fileDest = toFileDest;
@@ -115,10 +134,10 @@ void DownloadBytes::ini(const std::string& formUrl, const std::string& toFileTmp
 }
 
 void DownloadBytes::close() {
-    if (_closed) {
+    if (_state.phase == Phase::Closed) {
         return;
     }
-    _closed = true;
+    _state.phase = Phase::Closed;
     _stream->removeEventListenersOf(this);
     _fileStream->removeEventListenersOf(this);
     _retryTimer->removeEventListenersOf(this);
@@ -132,17 +151,18 @@ void DownloadBytes::test() const {
 }
 
 void DownloadBytes::sendRequest(bool withRange) {
-    _onProgressDoWhat = EndStage::Write;
-    _responseEnded = false;
+    _state.stage = EndStage::Write;
+    _state.answer = Answer::Waiting;
+    _state.total.reset();
+    _state.sentValidator.clear();
     _bytesInStream = 0;
-    _bytesTot = 0;
-    _totalKnown = false;
-    _statusAccepted = false;
     // The range must start where the bytes on disk end: a write still queued from the last
     // answer is let through (close waits for it) before the file's size is read.
-    if (!_fileStream->isOpen() || _fileFailed || _fileStream->bytesPending() > 0) {
+    if (!_fileStream->isOpen() || _state.disk == Disk::Failed || _fileStream->bytesPending() > 0) {
         _fileStream->close();
-        _fileFailed = false;
+        if (_state.disk == Disk::Failed) {
+            _state.disk = Disk::Busy;
+        }
         _fileStream->openAsync(_file);
     }
     platform::HttpRequest request;
@@ -157,22 +177,22 @@ void DownloadBytes::sendRequest(bool withRange) {
             request.contentType = "application/x-www-form-urlencoded";
         }
     }
-    _rangeAsked = withRange;
     if (withRange) {
         _currentBytePos = partialSize();
         request.headers.add("Range", "bytes=" + std::to_string(_currentBytePos) + "-");
         if (std::string validator = storedValidator(); _currentBytePos > 0 && !validator.empty()) {
             request.headers.add("If-Range", validator);
+            _state.sentValidator = validator;
         }
     } else {
         // A whole-file answer is written from byte 0, so the partial file must be empty.
         if (partialSize() > 0 && !emptyPartialFile()) {
-            fail("the partial file " + _file + " could not be emptied");
+            fail({Cause::File, 0, "the partial file " + _file + " could not be emptied"});
             return;
         }
         _currentBytePos = 0;
     }
-    _rangeStart = _currentBytePos;
+    _state.bodyStart = _currentBytePos;
     ++_requestCount;
     trace("download: " + request.method + " " + request.url +
           (withRange ? " from byte " + std::to_string(_currentBytePos) : std::string()));
@@ -191,7 +211,9 @@ void DownloadBytes::onOpen(Event&) {
     if (!active()) {
         return;
     }
-    _waitingForDataToWrite = true;
+    if (_state.disk != Disk::Failed) {
+        _state.disk = Disk::Ready;
+    }
 }
 
 void DownloadBytes::onStatus(platform::HttpStatusEvent& event) {
@@ -205,6 +227,8 @@ void DownloadBytes::onStatus(platform::HttpStatusEvent& event) {
     }
     if (event.status != 200 && event.status != 206) {
         trace("error: download of " + _url + ": status " + std::to_string(event.status));
+        noteFailure({Cause::HttpStatus, event.status, {}});
+        _state.answer = Answer::Unused;
         closeHttp();
         return;
     }
@@ -228,32 +252,44 @@ bool DownloadBytes::readTotals(int status, const HttpHeaders& headers) {
             break;
         }
     }
-    if (status == 206 && (!range || !range->first || *range->first != _rangeStart || !known)) {
+    if (status == 206 && !_state.sentValidator.empty() && validatorOf(headers) != _state.sentValidator) {
+        // A server that ignores If-Range sends the rest of another version of the file; joined to
+        // the bytes already here it would match neither version.
+        const std::string now = validatorOf(headers);
+        restartFromZero("the file changed on the server (" + _state.sentValidator + ", now " +
+                        (now.empty() ? std::string("no validator") : now) + ")");
+        return false;
+    }
+    if (status == 206 && (!range || !range->first || *range->first != _state.bodyStart || !known)) {
         trace("error: download of " + _url +
               ": a partial answer that does not continue the partial file at byte " +
-              std::to_string(_rangeStart) + " is not used");
+              std::to_string(_state.bodyStart) + " is not used");
+        noteFailure({Cause::BadAnswer, status, "the range does not continue the partial file"});
+        _state.answer = Answer::Unused;
         closeHttp();
         return false;
     }
-    if (status == 200 && _rangeStart > 0) {
+    if (status == 200 && _state.bodyStart > 0) {
         // The whole file came instead of the range asked for (or the file changed on the
         // server): it is written from byte 0, never after the bytes already there.
         trace("download of " + _url + ": the whole file came back; the partial file starts again");
         if (!emptyPartialFile()) {
-            fail("the partial file " + _file + " could not be emptied");
+            fail({Cause::File, 0, "the partial file " + _file + " could not be emptied"});
             return false;
         }
-        _rangeStart = 0;
+        _state.bodyStart = 0;
     }
-    _bytesTot = total;
-    _totalKnown = known;
-    _statusAccepted = true;
+    if (known) {
+        _state.total = total;
+    }
+    _state.answer = Answer::Receiving;
     if (std::string validator = validatorOf(headers); !validator.empty()) {
         storeValidator(validator);
     }
     if (known && total > _maxBytesTot) {
-        fail("the file announces " + std::to_string(total) + " bytes, more than the " +
-             std::to_string(_maxBytesTot) + " allowed");
+        fail({Cause::TooLarge, 0,
+              "the file announces " + std::to_string(total) + " bytes, more than the " +
+                  std::to_string(_maxBytesTot) + " allowed"});
         return false;
     }
     if (known && _currentBytePos > total) {
@@ -263,36 +299,48 @@ bool DownloadBytes::readTotals(int status, const HttpHeaders& headers) {
             trace("error: " + removed.error().describe());
         }
         dropValidator();
-        fail("the partial file is longer than the file on the server");
+        fail({Cause::PartialTooLong, 0,
+              std::to_string(_currentBytePos) + " bytes, the file " + std::to_string(total)});
         return false;
     }
     return true;
 }
 
+void DownloadBytes::restartFromZero(const std::string& why) {
+    trace("download of " + _url + ": " + why + "; the partial file starts again from byte 0");
+    closeHttp();
+    if (!emptyPartialFile()) {
+        fail({Cause::File, 0, "the partial file " + _file + " could not be emptied"});
+        return;
+    }
+    sendRequest(false);
+}
+
 void DownloadBytes::onRangeRefused(const HttpHeaders& headers) {
+    _state.answer = Answer::Unused;
     closeHttp();
     std::optional<ContentRange> range;
     if (const std::string* value = headers.find("Content-Range")) {
         range = parseContentRange(*value);
     }
     const uint64_t size = partialSize();
-    if (_rangeAsked && range && range->total && *range->total == size && size > 0 && size <= _maxBytesTot) {
+    if (range && range->total && *range->total == size && size > 0 && size <= _maxBytesTot) {
         // The range starts at the end of the file: the partial file is the whole file, left by
         // an interrupted finish.
         trace("download of " + _url + ": the partial file is already complete");
-        _bytesTot = size;
-        _totalKnown = true;
+        _state.total = size;
         _currentBytePos = size;
         _retryTimer->stop();
         finish();
         return;
     }
     trace("download of " + _url + ": range refused; the next retry loads the whole file");
+    noteFailure({Cause::RangeRefused, 416, {}});
     if (!emptyPartialFile()) {
-        fail("the partial file " + _file + " could not be emptied");
+        fail({Cause::File, 0, "the partial file " + _file + " could not be emptied"});
         return;
     }
-    _retryAfter416 = true;
+    _state.next = NextRequest::WholeFile;
 }
 
 void DownloadBytes::onData(Event&) {
@@ -305,14 +353,14 @@ void DownloadBytes::onData(Event&) {
     if (!sendEvent(ON_PROGRESS)) {
         return;
     }
-    if (_waitingForDataToWrite) {
+    if (_state.disk == Disk::Ready) {
         writeStep(false);
     }
 }
 
 void DownloadBytes::writeStep(bool atEnd) {
     // Bytes of an answer whose status was not accepted never reach the file.
-    if (!_statusAccepted) {
+    if (!answerUsed()) {
         return;
     }
     const uint64_t waiting = _stream->bytesAvailable();
@@ -321,18 +369,19 @@ void DownloadBytes::writeStep(bool atEnd) {
     }
     uint64_t take = waiting;
     bool excess = false;
-    if (_totalKnown) {
-        const uint64_t room = _bytesTot > _currentBytePos ? _bytesTot - _currentBytePos : 0;
+    if (_state.total) {
+        const uint64_t room = *_state.total > _currentBytePos ? *_state.total - _currentBytePos : 0;
         excess = take > room;
         take = std::min(take, room);
     } else if (_currentBytePos + take > _maxBytesTot) {
-        fail("the file grows past the " + std::to_string(_maxBytesTot) + " bytes allowed");
+        fail({Cause::TooLarge, 0,
+              "the file grows past the " + std::to_string(_maxBytesTot) + " bytes allowed"});
         return;
     }
     if (take > 0) {
         platform::Bytes data = _stream->readBytes(static_cast<size_t>(take));
         _currentBytePos += data.size();
-        _waitingForDataToWrite = false;
+        _state.disk = Disk::Busy;
         _fileStream->writeBytes(std::move(data));
     }
     if (!excess) {
@@ -341,13 +390,13 @@ void DownloadBytes::writeStep(bool atEnd) {
     // Bytes past the announced total belong to no version of the file: they are dropped and
     // the answer counts as ended.
     trace("error: download of " + _url + ": the answer is longer than announced; the bytes past " +
-          std::to_string(_bytesTot) + " are dropped");
+          std::to_string(bytesTot()) + " are dropped");
     _stream->readBytes();
     closeHttp();
     _bytesInStream = 0;
-    _responseEnded = true;
-    _onProgressDoWhat = EndStage::WriteEnd;
-    if (_waitingForDataToWrite) {
+    endAnswer();
+    _state.stage = EndStage::WriteEnd;
+    if (_state.disk == Disk::Ready) {
         endCheck();
     }
 }
@@ -357,11 +406,11 @@ void DownloadBytes::onResponseEnd(Event&) {
         return;
     }
     auto keep = pin();
-    _responseEnded = true;
-    if (_waitingForDataToWrite) {
+    endAnswer();
+    if (_state.disk == Disk::Ready) {
         endCheck();
     } else {
-        _onProgressDoWhat = EndStage::WriteEnd;
+        _state.stage = EndStage::WriteEnd;
     }
 }
 
@@ -371,14 +420,15 @@ void DownloadBytes::onNetworkError(platform::IoErrorEvent& event) {
     }
     auto keep = pin();
     trace("download of " + _url + " interrupted: " + event.text);
+    noteFailure({causeOf(event.code), 0, event.text});
     closeHttp();
     // What arrived before the failure is a good continuation of the file: the end check writes
     // it, and the retry resumes after it.
-    _responseEnded = true;
-    if (_waitingForDataToWrite) {
+    endAnswer();
+    if (_state.disk == Disk::Ready) {
         endCheck();
     } else {
-        _onProgressDoWhat = EndStage::WriteEnd;
+        _state.stage = EndStage::WriteEnd;
     }
 }
 
@@ -388,14 +438,20 @@ void DownloadBytes::onFileProgress(platform::OutputProgressEvent& event) {
     }
     auto keep = pin();
     restartTimer();
-    _waitingForDataToWrite = true;
+    if (_state.disk != Disk::Failed) {
+        _state.disk = Disk::Ready;
+    }
     if (event.bytesPending != 0) {
         return;
     }
-    if (_onProgressDoWhat == EndStage::WriteEnd) {
+    if (_state.stage == EndStage::WriteEnd) {
         endCheck();
-    } else if (_onProgressDoWhat == EndStage::RenameClose) {
+    } else if (_state.stage == EndStage::RenameClose) {
         finish();
+    } else if (_state.disk == Disk::Ready) {
+        // The bytes that came while the disk was busy are written now: the stream stops taking
+        // data once enough waits unread, so no arrival of data may come to write them.
+        writeStep(false);
     }
 }
 
@@ -406,25 +462,32 @@ void DownloadBytes::onFileError(platform::IoErrorEvent& event) {
     // The writes after a failed one are dropped: the answer is abandoned, and the retry opens
     // the file again and resumes from what reached the disk.
     trace("error: download into " + _file + ": " + event.text);
-    _fileFailed = true;
+    noteFailure({Cause::File, 0, event.text});
+    _state.disk = Disk::Failed;
     closeHttp();
 }
 
 void DownloadBytes::endCheck() {
     const uint64_t size = partialSize();
     const uint64_t waiting = _stream->bytesAvailable();
-    if (_totalKnown && size + waiting == _bytesTot) {
+    if (_state.total && size + waiting == *_state.total) {
         _retryTimer->stop();
         if (waiting > 0) {
             writeStep(true);
-            _onProgressDoWhat = EndStage::RenameClose;
+            _state.stage = EndStage::RenameClose;
         } else {
             finish();
         }
         return;
     }
-    _onProgressDoWhat = EndStage::WriteEnd;
-    if (_responseEnded && waiting > 0 && _waitingForDataToWrite) {
+    _state.stage = EndStage::WriteEnd;
+    if (_state.answer == Answer::Ended) {
+        noteFailure(_state.total ? DownloadFailure{Cause::ShortBody, 0,
+                                                   std::to_string(size + waiting) + " of " +
+                                                       std::to_string(*_state.total) + " bytes"}
+                                 : DownloadFailure{Cause::BadAnswer, 0, "the answer gives no length"});
+    }
+    if (_state.answer == Answer::Ended && waiting > 0 && _state.disk == Disk::Ready) {
         // The answer ended short: what it brought is kept, and the retry resumes after it.
         writeStep(true);
     }
@@ -434,21 +497,21 @@ void DownloadBytes::finish() {
     _retryTimer->stop();
     closeHttp();
     closeFile();
-    if (const uint64_t size = partialSize(); size != _bytesTot) {
+    if (const uint64_t size = partialSize(); size != bytesTot()) {
         trace("error: download of " + _url + ": the partial file holds " + std::to_string(size) +
-              " bytes, not " + std::to_string(_bytesTot));
+              " bytes, not " + std::to_string(bytesTot()));
         _fileStream->openAsync(_file);
-        _onProgressDoWhat = EndStage::WriteEnd;
+        _state.stage = EndStage::WriteEnd;
         restartTimer();
         return;
     }
     if (platform::Status moved = FileSystem::move(_file, _fileDest, true); !moved) {
-        fail("the finished file could not be moved: " + moved.error().describe());
+        fail({Cause::File, 0, "the finished file could not be moved: " + moved.error().describe()});
         return;
     }
     dropValidator();
-    _ended = true;
-    trace("download of " + _url + " complete: " + std::to_string(_bytesTot) + " bytes in " + _fileDest);
+    _state.phase = Phase::Completed;
+    trace("download of " + _url + " complete: " + std::to_string(bytesTot()) + " bytes in " + _fileDest);
     sendEvent(ON_COMPLETE);
 }
 
@@ -458,14 +521,23 @@ void DownloadBytes::onRetry(Event&) {
     }
     auto keep = pin();
     closeHttp();
+    if (_state.answer == Answer::Waiting || _state.answer == Answer::Receiving) {
+        noteFailure({Cause::Stalled, 0,
+                     "nothing for " + std::to_string(inactivityTimeBeforeRetry / 1000) + " s after byte " +
+                         std::to_string(_currentBytePos)});
+    }
     if (_retryCount >= retryLimit) {
-        fail("no answer after " + std::to_string(retryLimit) + " retries");
+        const std::string line = "gave up after " + std::to_string(retryLimit) +
+                                 " retries; the last cause: " + _lastFailure.describe();
+        sendError(line, _lastFailure);
         return;
     }
     ++_retryCount;
     trace("download: retry " + std::to_string(_retryCount) + " of " + _url);
     const bool toFallback = _retryCount >= kFallbackRetry && !_urlFallBack.empty();
-    if (!toFallback && !_retryAfter416 && _waitingForDataToWrite && _stream->bytesAvailable() > 0) {
+    const bool wholeFile = _state.next == NextRequest::WholeFile;
+    _state.next = NextRequest::Resume;
+    if (!toFallback && !wholeFile && _state.disk == Disk::Ready && _stream->bytesAvailable() > 0) {
         // What arrived before the stall continues the file: it is kept, and the range starts
         // after it.
         writeStep(true);
@@ -478,27 +550,37 @@ void DownloadBytes::onRetry(Event&) {
         _urlFallBack.clear();
         // Another server's file is never spliced onto this one's bytes.
         if (!emptyPartialFile()) {
-            fail("the partial file " + _file + " could not be emptied");
+            fail({Cause::File, 0, "the partial file " + _file + " could not be emptied"});
             return;
         }
-        _retryAfter416 = false;
         sendRequest(false);
-    } else if (_retryAfter416) {
-        _retryAfter416 = false;
+    } else if (wholeFile) {
         sendRequest(false);
     } else {
         sendRequest(true);
     }
 }
 
-void DownloadBytes::fail(const std::string& why) {
-    trace("error: download of " + _url + ": " + why);
-    _ended = true;
+void DownloadBytes::noteFailure(DownloadFailure why) {
+    _lastFailure = std::move(why);
+}
+
+void DownloadBytes::fail(DownloadFailure why) {
+    std::string line = why.describe();
+    sendError(line, std::move(why));
+}
+
+void DownloadBytes::sendError(const std::string& line, DownloadFailure why) {
+    trace("error: download of " + _url + ": " + line);
+    _lastFailure = std::move(why);
+    _state.phase = Phase::Failed;
     _retryTimer->stop();
     closeHttp();
     // Writes still queued finish, but nothing follows them: the owner closes the object.
     _fileStream->removeEventListenersOf(this);
-    sendEvent(ON_ERROR);
+    auto keep = pin();
+    DownloadErrorEvent event(ON_ERROR, _lastFailure);
+    dispatchEvent(event);
 }
 
 bool DownloadBytes::emptyPartialFile() {
@@ -511,7 +593,9 @@ bool DownloadBytes::emptyPartialFile() {
     }
     dropValidator();
     _fileStream->openAsync(_file);
-    _fileFailed = false;
+    if (_state.disk == Disk::Failed) {
+        _state.disk = Disk::Busy;
+    }
     _currentBytePos = 0;
     return true;
 }
@@ -557,7 +641,11 @@ void DownloadBytes::dropValidator() {
 bool DownloadBytes::sendEvent(const char* type) {
     auto keep = pin();
     dispatchEvent(Event(type));
-    return !_closed;
+    return _state.phase != Phase::Closed;
+}
+
+void DownloadBytes::endAnswer() {
+    _state.answer = answerUsed() ? Answer::Ended : Answer::Unused;
 }
 
 std::optional<uint64_t> DownloadBytes::parseByteCount(std::string_view text) {

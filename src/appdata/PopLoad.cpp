@@ -12,6 +12,7 @@
 #include "platform/text/TextField.h"
 #include "src/appdata/AppData.h"
 #include "src/appdata/DownloadBytes.h"
+#include "src/appdata/DownloadErrorEvent.h"
 #include "src/appdata/PackCheck.h"
 #include "src/shell/AppUtils.h"
 
@@ -376,8 +377,9 @@ void PopLoad::onDlComplete(platform::Event&) {
     dispatchEvent(platform::Event(ON_COMPLETE));
 }
 
-void PopLoad::onDlError(platform::Event&) {
+void PopLoad::onDlError(DownloadErrorEvent& event) {
     auto keep = pin();
+    trace("error: the pack " + _currentIdLoad + " was not loaded: " + event.failure.describe());
     failurePath();
 }
 

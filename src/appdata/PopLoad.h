@@ -19,6 +19,7 @@ class TextField;
 namespace appdata {
 
 class DownloadBytes;
+class DownloadErrorEvent;
 
 // The popup through which the learner downloads content packs, and the controller of that
 // download. It serves three requests: the pack of one series (with the offer to load every
@@ -90,7 +91,7 @@ class PopLoad : public platform::MovieClip {
     void loadDb(const std::string& pId);
     void onDlProgress(platform::Event& event);
     void onDlComplete(platform::Event& event);
-    void onDlError(platform::Event& event);
+    void onDlError(DownloadErrorEvent& event);
     void failurePath();
     void releaseDownload();
     // Sends an outcome on the next turn of the loop, so that it never arrives inside show() or

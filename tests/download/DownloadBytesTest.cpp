@@ -1,14 +1,22 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DownloadFixture.h"
+#include "platform/core/TraceLog.h"
 #include "platform/net/HttpStatusEvent.h"
 #include "platform/net/HttpStream.h"
 #include "platform/storage/FileSystem.h"
 #include "src/appdata/DownloadBytes.h"
+#include "src/appdata/DownloadErrorEvent.h"
 #include "tools/contentserver/ContentServer.h"
 
 namespace appdata {
@@ -303,6 +311,82 @@ TEST_F(DownloadTest, EveryFaultEndsInTheFileOrAnErrorThatLeavesAValidPrefix) {
     }
 }
 
+// Every hard failure ends in ON_DL_ERROR after the 11 requests of the retries, with the last
+// cause seen in the event and in the final trace line.
+TEST_F(DownloadTest, AHardFailureSaysWhyInTheEventAndTheLastTraceLine) {
+    using Cause = DownloadFailure::Cause;
+    enum class Where { Served, Untrusted, ClosedPort };
+    const struct {
+        const char* name;
+        std::string faults;
+        Where where;
+        Cause cause;
+        int status;
+        const char* traced;
+    } cases[] = {
+        {"404", R"({"/p/s.db": {"mode": "status", "status": 404}})", Where::Served, Cause::HttpStatus, 404,
+         "the last cause: status 404"},
+        {"refused certificate", "{}", Where::Untrusted, Cause::Tls, 0, "the last cause: TLS failure: "},
+        {"closed port", "{}", Where::ClosedPort, Cause::Refused, 0, "the last cause: connection refused: "},
+        {"always 416", R"({"/p/s.db": {"mode": "416"}})", Where::Served, Cause::RangeRefused, 416,
+         "the last cause: range refused, status 416"},
+        {"always a byte short", R"({"/p/s.db": {"mode": "short", "bytes": 1}})", Where::Served,
+         Cause::ShortBody, 0, "the last cause: short body: 307199 of 307200 bytes"},
+        {"always stalls", R"({"/p/s.db": {"mode": "stall", "after": 20000}})", Where::Served, Cause::Stalled,
+         0, "the last cause: stalled: nothing for 6 s after byte "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSystem::removeFile(partial);
+        FileSystem::removeFile(partial + DownloadBytes::kValidatorSuffix);
+        ASSERT_TRUE(server.setFaults(c.faults).ok());
+        platform::HttpStream::setExtraCaFile(c.where == Where::Untrusted ? "" : server.caFile());
+        std::vector<std::string> errors;
+        const int sink = platform::TraceLog::addSink([&](std::string_view line) {
+            if (line.find("error: download of") != std::string_view::npos) {
+                errors.emplace_back(line);
+            }
+        });
+        ClosedPort closed;
+        auto download = start(c.where == Where::ClosedPort ? closed.url(kPrimary) : server.url(kPrimary), "");
+        std::optional<DownloadFailure> sent;
+        download->addEventListener(DownloadBytes::ON_ERROR, [&](platform::Event& event) {
+            sent = static_cast<DownloadErrorEvent&>(event).failure;
+        });
+        // The clock moves on only once the present request has had its answer (a status, data
+        // or a failure), so that a cause that is slow to come (a TLS failure in a slow build)
+        // is never read as a stall; a request left without any answer moves it on after 10 s.
+        const Watch& watch = *watches.back();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        auto requestSeenAt = std::chrono::steady_clock::now();
+        int requestsSeen = download->requestCount();
+        while (!watch.ended() && std::chrono::steady_clock::now() < giveUp) {
+            if (download->requestCount() != requestsSeen) {
+                requestsSeen = download->requestCount();
+                requestSeenAt = std::chrono::steady_clock::now();
+            }
+            const bool answered = download->state().answer != DownloadBytes::Answer::Waiting ||
+                                  std::chrono::steady_clock::now() - requestSeenAt > std::chrono::seconds(10);
+            if (!loop.waitForPosted(30) && answered) {
+                loop.advance(DownloadBytes::inactivityTimeBeforeRetry);
+            }
+        }
+        ASSERT_TRUE(watch.ended());
+        platform::TraceLog::removeSink(sink);
+        platform::HttpStream::setExtraCaFile(server.caFile());
+        download->close();
+        ASSERT_EQ(watches.back()->error, 1);
+        EXPECT_EQ(download->requestCount(), 11);
+        ASSERT_TRUE(sent.has_value());
+        EXPECT_EQ(sent->cause, c.cause) << sent->describe();
+        EXPECT_EQ(sent->status, c.status);
+        EXPECT_EQ(download->lastFailure().cause, c.cause);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("gave up after 10 retries; "), std::string::npos) << errors.back();
+        EXPECT_NE(errors.back().find(c.traced), std::string::npos) << errors.back();
+    }
+}
+
 TEST_F(DownloadTest, AnAbortedDownloadLeavesItsPartialFileForALaterResume) {
     ASSERT_TRUE(server.setFaults(R"({"/p/s.db": {"mode": "stall", "after": 120000, "times": 1}})").ok());
     auto first = start(server.url(kPrimary), "");
@@ -321,30 +405,61 @@ TEST_F(DownloadTest, AnAbortedDownloadLeavesItsPartialFileForALaterResume) {
     EXPECT_EQ(fileText(dest), ContentServer::patternBytes(0, kSize));
 }
 
-// A partial file of one version of the file is never completed with the bytes of another: the
-// resume names the version it has, and a changed file comes back whole.
+// A partial file of one version of the file is never completed with the bytes of another. The
+// new version has the same size as the old one, so nothing but the validators tells them apart.
 TEST_F(DownloadTest, AFileChangedOnTheServerStartsAgainFromZero) {
-    ASSERT_TRUE(server.setFaults(R"({"/p/s.db": {"mode": "stall", "after": 120000, "times": 1}})").ok());
-    auto first = start(server.url(kPrimary), "");
-    ASSERT_TRUE(pumpUntil(loop, [&] { return first->currentBytePos() > 0; }));
-    first->close();
-    ASSERT_TRUE(FileSystem::exists(partial + DownloadBytes::kValidatorSuffix));
+    const struct {
+        const char* name;
+        // The server's behaviour for the resume.
+        const char* faults;
+        // Requests that reach the server for the resume.
+        size_t requests;
+    } cases[] = {
+        // The range is refused by If-Range: the whole file comes in the answer itself.
+        {"If-Range honoured", "{}", 1},
+        // A 206 with the new validator: the resume asks again from byte 0.
+        {"If-Range ignored", R"({"/p/s.db": {"if_range": false}})", 2},
+        // A 206 without any validator to a request that sent one: the same.
+        {"validators gone", R"({"/p/s.db": {"validators": false}})", 2},
+    };
+    char version = 'a';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server.makeFile("p/s.db", kSize).ok());
+        ASSERT_TRUE(server.setFaults(R"({"/p/s.db": {"mode": "stall", "after": 120000, "times": 1}})").ok());
+        auto first = start(server.url(kPrimary), "");
+        ASSERT_TRUE(pumpUntil(loop, [&] { return first->currentBytePos() > 0; }));
+        first->close();
+        ASSERT_TRUE(FileSystem::exists(partial + DownloadBytes::kValidatorSuffix));
+        const std::string kept = "bytes=" + std::to_string(FileSystem::size(partial).valueOr(0)) + "-";
 
-    const std::string changed(kSize + 10, 'n');
+        const std::string changed(kSize, version++);
+        ASSERT_TRUE(FileSystem::writeText(server.root() + kPrimary, changed).ok());
+        ASSERT_TRUE(server.setFaults(c.faults).ok());
+        const size_t before = server.requests().size();
+        auto resumed = start(server.url(kPrimary), "");
+        ASSERT_TRUE(run(resumed));
+        resumed->close();
+        ASSERT_EQ(watches.back()->complete, 1);
+        EXPECT_TRUE(fileText(dest) == changed) << "the destination holds the new version only";
+        ASSERT_EQ(server.requests().size() - before, c.requests);
+        EXPECT_NE(server.requests().at(before).find(R"(["If-Range", ")"), std::string::npos);
+        EXPECT_EQ(rangeOf(server.requests().at(before)), kept);
+        EXPECT_EQ(rangeOf(server.requests().back()), c.requests == 1 ? kept : "");
+        EXPECT_EQ(resumed->retryCount(), 0);
+        ASSERT_TRUE(server.setFaults("{}").ok());
+    }
+
+    // Without a stored validator the resume cannot tell, and asks for the rest as before.
+    const std::string changed(kSize, 'z');
     ASSERT_TRUE(FileSystem::writeText(server.root() + kPrimary, changed).ok());
-    auto resumed = start(server.url(kPrimary), "");
-    ASSERT_TRUE(run(resumed));
-    ASSERT_EQ(watches.back()->complete, 1);
-    EXPECT_NE(server.requests().back().find(R"(["If-Range", ")"), std::string::npos);
-    EXPECT_EQ(fileText(dest), changed);
-
-    // Without validators the resume cannot tell, and asks for the rest as before.
     ASSERT_TRUE(server.setFaults(R"({"/p/s.db": {"validators": false}})").ok());
     ASSERT_TRUE(FileSystem::writeText(partial, changed.substr(0, 100)).ok());
     auto plain = start(server.url(kPrimary), "");
     ASSERT_TRUE(run(plain));
     EXPECT_EQ(server.requests().back().find("If-Range"), std::string::npos);
-    EXPECT_EQ(fileText(dest), changed);
+    EXPECT_EQ(rangeOf(server.requests().back()), "bytes=100-");
+    EXPECT_TRUE(fileText(dest) == changed);
 }
 
 TEST_F(DownloadTest, ATotalAboveTheLimitIsAnError) {
@@ -356,6 +471,53 @@ TEST_F(DownloadTest, ATotalAboveTheLimitIsAnError) {
     EXPECT_EQ(watch.error, 1);
     EXPECT_FALSE(FileSystem::exists(dest));
     EXPECT_EQ(FileSystem::size(partial).valueOr(0), 0u);
+}
+
+// A disk slower than the network: while one write is pending the stream fills up and stops
+// taking data, so no arrival of data follows; the bytes waiting must go to the disk as soon as
+// it reports the write, or the download stalls until the retry timer. The partial file is a
+// pipe whose reader starts late, and the virtual clock stands still, so no retry can help.
+TEST_F(DownloadTest, BytesThatCameWhileTheDiskWasBusyAreWrittenWithoutWaitingForMore) {
+    constexpr size_t kBig = 3 * platform::HttpStream::kPauseAboveBytes;
+    ASSERT_TRUE(server.makeFile("p/big.db", kBig).ok());
+    ASSERT_EQ(::mkfifo(partial.c_str(), 0600), 0);
+    std::atomic<size_t> received{0};
+    std::atomic<bool> stop{false};
+    std::string bytes;
+    std::thread reader([&] {
+        int fd = ::open(partial.c_str(), O_RDONLY | O_CLOEXEC);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::vector<char> block(1 << 20);
+        while (fd >= 0 && !stop && received < kBig) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) {
+                continue;
+            }
+            ssize_t n = ::read(fd, block.data(), block.size());
+            if (n <= 0) {
+                break;
+            }
+            bytes.append(block.data(), static_cast<size_t>(n));
+            received += static_cast<size_t>(n);
+        }
+        while (!stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    });
+    auto download = start(server.url("/p/big.db"), "");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (received < kBig && std::chrono::steady_clock::now() < deadline) {
+        loop.waitForPosted(30);
+    }
+    EXPECT_EQ(received.load(), kBig) << "the download stalled with bytes waiting";
+    EXPECT_EQ(download->retryCount(), 0);
+    download->close();
+    stop = true;
+    reader.join();
+    EXPECT_TRUE(bytes == ContentServer::patternBytes(0, kBig));
 }
 
 // The local server's validators: If-Range that names the file keeps the range, anything else

@@ -25,7 +25,9 @@ Every mode also takes `times` (apply to the first N requests of the path only) a
 
 Files are served with a strong ETag and Last-Modified, and a Range request whose If-Range
 names neither is answered with the whole file, as HTTP says. A fault entry with
-"validators": false (and no mode, or any mode) leaves both out and ignores If-Range.
+"validators": false (and no mode, or any mode) leaves both out and ignores If-Range;
+"if_range": false keeps the validators but serves the range whatever If-Range says, like a
+server that does not implement it.
 
 POST requests are answered with the file at their path, like GET, so a test can put a canned
 reply there. Every request is appended to the log file (when given) as one JSON line with its
@@ -237,10 +239,11 @@ class Handler(BaseHTTPRequestHandler):
             return
 
         with_validators = fault.get("validators", True) is not False
+        honours_if_range = with_validators and fault.get("if_range", True) is not False
         etag, last_modified = validators(full)
         wanted = None
         if request_body is None and mode != "ignore-range":
-            if not with_validators or if_range_holds(self.headers.get("If-Range"), etag, last_modified):
+            if not honours_if_range or if_range_holds(self.headers.get("If-Range"), etag, last_modified):
                 wanted = parse_range(self.headers.get("Range"), size)
         if wanted == "unsatisfiable":
             self._unsatisfiable(size)
