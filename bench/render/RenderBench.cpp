@@ -167,12 +167,12 @@ void BM_FullRedraw(benchmark::State& state) {
         benchmark::DoNotOptimize(screen.renderer.render(*screen.stage));
     }
 }
-// threads 0 is the renderer's default (the machine's cores, at most 8); 1 draws on one thread.
+// threads: 1 draws on the calling thread (the renderer's default), 4 in bands on four threads.
 BENCHMARK(BM_FullRedraw)
     ->ArgNames({"w", "h", "heavy", "threads"})
-    ->ArgsProduct({{750}, {1334}, {0, 1}, {1, 0}})
-    ->ArgsProduct({{1125}, {2436}, {0, 1}, {1, 0}})
-    ->ArgsProduct({{1536}, {2048}, {0, 1}, {1, 0}})
+    ->ArgsProduct({{750}, {1334}, {0, 1}, {1, 4}})
+    ->ArgsProduct({{1125}, {2436}, {0, 1}, {1, 4}})
+    ->ArgsProduct({{1536}, {2048}, {0, 1}, {1, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
@@ -207,8 +207,8 @@ void BM_TwoScreensSliding(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoScreensSliding)
     ->ArgNames({"w", "h", "threads"})
-    ->ArgsProduct({{1125}, {2436}, {1, 0}})
-    ->ArgsProduct({{1536}, {2048}, {1, 0}})
+    ->ArgsProduct({{1125}, {2436}, {1, 4}})
+    ->ArgsProduct({{1536}, {2048}, {1, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
@@ -262,7 +262,7 @@ void BM_SlideZoomPan(benchmark::State& state) {
 }
 BENCHMARK(BM_SlideZoomPan)
     ->ArgNames({"zoom", "threads"})
-    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgsProduct({{0, 1}, {1, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);

@@ -209,14 +209,17 @@ DisplayObjectPtr SymbolBuilder::buildNode(const Node& node, const Style& inherit
     if (!object) {
         return nullptr;
     }
+    // Hidden where the hiding begins: what lies inside goes with its parent, so that code that
+    // shows the parent shows its content too.
+    bool hiddenAbove = inherited.visible && !*inherited.visible;
     if (node.clipPath == 0) {
-        applyCommon(node, *object, style);
+        applyCommon(node, *object, style, hiddenAbove);
         return object;
     }
     // A clip path lies in the element's own space: a holder takes the element's place and
     // transform, with the element and its mask inside.
     auto holder = std::make_shared<Sprite>();
-    applyCommon(node, *holder, style);
+    applyCommon(node, *holder, style, hiddenAbove);
     object->setName("");
     holder->addChild(object);
     auto mask = std::make_shared<Shape>();
@@ -420,7 +423,8 @@ DisplayObjectPtr SymbolBuilder::buildText(const Node& node, const Style& style) 
     return field;
 }
 
-void SymbolBuilder::applyCommon(const Node& node, DisplayObject& object, const Style& style) const {
+void SymbolBuilder::applyCommon(const Node& node, DisplayObject& object, const Style& style,
+                                bool hiddenAbove) const {
     if (!node.name.empty()) {
         object.setName(node.name);
     }
@@ -431,7 +435,7 @@ void SymbolBuilder::applyCommon(const Node& node, DisplayObject& object, const S
     if (node.opacity != 1) {
         object.setAlpha(node.opacity);
     }
-    if (style.visible && !*style.visible) {
+    if (style.visible && !*style.visible && !hiddenAbove) {
         object.setVisible(false);
     }
 }

@@ -58,7 +58,8 @@ class SymbolBuilder : public std::enable_shared_from_this<SymbolBuilder> {
     Status fill(DisplayObjectContainer& container, const clip::Symbol& symbol,
                 const clip::Style& style) const;
     DisplayObjectPtr buildContent(const clip::Node& node, const clip::Style& style) const;
-    void applyCommon(const clip::Node& node, DisplayObject& object, const clip::Style& style) const;
+    void applyCommon(const clip::Node& node, DisplayObject& object, const clip::Style& style,
+                     bool hiddenAbove) const;
 
     std::shared_ptr<BitmapData> bitmapFor(const clip::ImageSpec& image) const;
     DisplayObjectPtr buildText(const clip::Node& node, const clip::Style& style) const;

@@ -19,9 +19,16 @@ BandPool::~BandPool() {
     }
 }
 
-void BandPool::drain() {
-    for (int i = _next.fetch_add(1); i < _count; i = _next.fetch_add(1)) {
-        (*_task)(i);
+void BandPool::drain(std::unique_lock<std::mutex>& lock) {
+    while (_next < _count) {
+        int band = _next++;
+        const std::function<void(int)>& task = *_task;
+        lock.unlock();
+        task(band);
+        lock.lock();
+        if (++_done == _count) {
+            _finished.notify_all();
+        }
     }
 }
 
@@ -29,37 +36,33 @@ void BandPool::run(int count, const std::function<void(int)>& task) {
     if (count <= 0) {
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _task = &task;
-        _count = count;
-        _next = 0;
-        _busy = static_cast<int>(_workers.size());
-        ++_round;
-    }
-    _start.notify_all();
-    drain();
     std::unique_lock<std::mutex> lock(_mutex);
-    _finished.wait(lock, [this] { return _busy == 0; });
+    _task = &task;
+    _count = count;
+    _next = 0;
+    _done = 0;
+    ++_round;
+    if (!_workers.empty()) {
+        _start.notify_all();
+    }
+    drain(lock);
+    _finished.wait(lock, [this] { return _done == _count; });
+    // A worker that wakes late finds nothing left to take.
     _task = nullptr;
+    _count = 0;
+    _next = 0;
 }
 
 void BandPool::work() {
     uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(_mutex);
-            _start.wait(lock, [&] { return _stopping || _round != seen; });
-            if (_stopping) {
-                return;
-            }
-            seen = _round;
+        _start.wait(lock, [&] { return _stopping || _round != seen; });
+        if (_stopping) {
+            return;
         }
-        drain();
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (--_busy == 0) {
-            _finished.notify_one();
-        }
+        seen = _round;
+        drain(lock);
     }
 }
 

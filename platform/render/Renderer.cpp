@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "platform/core/TraceLog.h"
 #include "platform/display/VideoPlane.h"
@@ -70,10 +69,6 @@ bool movesAsOne(const DisplayObject& node, const DisplayObject& root) {
     return true;
 }
 
-int defaultThreads() {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-}
-
 void addToRegion(cairo_region_t* region, const Rectangle& r, int width, int height) {
     if (r.isEmpty()) {
         return;
@@ -91,9 +86,7 @@ void addToRegion(cairo_region_t* region, const Rectangle& r, int width, int heig
 
 }  // namespace
 
-Renderer::Renderer() {
-    setThreads(defaultThreads());
-}
+Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 void Renderer::setThreads(int threads) {

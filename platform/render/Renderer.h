@@ -47,8 +47,9 @@ class Renderer {
     // Forgets the last frame: the next render draws everything.
     void invalidateAll() { _fullNext = true; }
 
-    // Threads that draw a large damage, the calling one included (1: all on the caller). By
-    // default the machine's cores, at most 8.
+    // Threads that draw a large damage, the calling one included; 1 (the default) draws all on
+    // the caller. Bands pay only where cores are idle: on a machine busy with other work they
+    // were measured slower than one thread.
     void setThreads(int threads);
     int threads() const { return _threads; }
 

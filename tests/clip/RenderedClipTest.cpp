@@ -5,6 +5,7 @@
 #include "platform/clip/ClipParser.h"
 #include "platform/clip/MovieClip.h"
 #include "platform/clip/SymbolBuilder.h"
+#include "platform/display/Sprite.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
@@ -109,6 +110,22 @@ TEST(RenderedClip, DashesAndFillRulesAsAStandardRendererDrawsThem) {
         R"SVG(<svg xmlns="http://www.w3.org/2000/svg"><line x2="9" stroke="#000" stroke-dasharray="4 x"/></svg>)SVG"));
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error().code, "malformed");
+}
+
+// A hidden group is hidden where the hiding begins: its content stays visible inside it, so code
+// that shows the group (a picker opened) shows what it holds, as a browser would.
+TEST(RenderedClip, HiddenGroupsShowTheirContentWhenShown) {
+    auto root = rootOf(
+        R"SVG(<svg xmlns="http://www.w3.org/2000/svg" xmlns:rc="urn:roadcode:clip:1" width="20" height="20">
+          <g rc:name="picker" visibility="hidden"><rect rc:name="swatch" width="20" height="20" fill="#FF0000"/></g>
+        </svg>)SVG");
+    ASSERT_TRUE(root);
+    auto picker = root->child<Sprite>("picker");
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->visible());
+    EXPECT_EQ(Renderer::renderObject(*root, 20, 20)->getPixel32(10, 10) & 0xFFFFFF, 0xFFFFFFu);
+    picker->setVisible(true);
+    EXPECT_EQ(Renderer::renderObject(*root, 20, 20)->getPixel32(10, 10) & 0xFFFFFF, 0xFF0000u);
 }
 
 TEST(RenderedClip, TextElementsBecomeFieldsOnTheirBaseline) {
