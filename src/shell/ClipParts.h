@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/clip/Library.h"
+#include "platform/core/Result.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace shell {
@@ -24,6 +26,20 @@ class ClipParts {
     bool complete() const { return _missing.empty(); }
     // The first part that was not found, empty when every part was.
     const std::string& missing() const { return _missing; }
+
+    // Binds the class T to its library symbol and makes an instance, which gathers its parts
+    // as it is built; an error when the symbol is missing or the instance reports (through
+    // T::built()) that a part was not found.
+    template <class T>
+    static platform::Result<std::shared_ptr<T>> createBound(platform::Library& library, const char* symbol) {
+        library.bindClass(symbol, [] { return std::make_shared<T>(); });
+        platform::Result<std::shared_ptr<T>> made = library.createAs<T>(symbol);
+        if (made && !(*made)->built()) {
+            return platform::Error{"bad-view",
+                                   std::string("the symbol ") + symbol + " lacks one of its parts"};
+        }
+        return made;
+    }
 
   private:
     std::string _missing;

@@ -69,12 +69,11 @@ struct PopHelp::View {
 };
 
 platform::Result<std::shared_ptr<PopHelp>> PopHelp::create(platform::Library& library) {
-    library.bindClass(kSymbol, [] { return std::make_shared<PopHelp>(); });
-    platform::Result<std::shared_ptr<PopHelp>> popup = library.createAs<PopHelp>(kSymbol);
-    if (popup && !(*popup)->_view->complete) {
-        return platform::Error{"bad-view", std::string("the symbol ") + kSymbol + " lacks one of its parts"};
-    }
-    return popup;
+    return ClipParts::createBound<PopHelp>(library, kSymbol);
+}
+
+bool PopHelp::built() const {
+    return _view->complete;
 }
 
 PopHelp::PopHelp() : _view(std::make_unique<View>()) {}

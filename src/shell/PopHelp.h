@@ -35,6 +35,8 @@ class PopHelp : public platform::MovieClip {
     static constexpr int kNoPicture = 4;
 
     static platform::Result<std::shared_ptr<PopHelp>> create(platform::Library& library);
+    // Whether the instance found every part of its symbol.
+    bool built() const;
 
     PopHelp();
     ~PopHelp() override;

@@ -37,12 +37,11 @@ struct PopShare::View {
 };
 
 platform::Result<std::shared_ptr<PopShare>> PopShare::create(platform::Library& library) {
-    library.bindClass(kSymbol, [] { return std::make_shared<PopShare>(); });
-    platform::Result<std::shared_ptr<PopShare>> popup = library.createAs<PopShare>(kSymbol);
-    if (popup && !(*popup)->_view->complete) {
-        return platform::Error{"bad-view", std::string("the symbol ") + kSymbol + " lacks one of its parts"};
-    }
-    return popup;
+    return ClipParts::createBound<PopShare>(library, kSymbol);
+}
+
+bool PopShare::built() const {
+    return _view->complete;
 }
 
 PopShare::PopShare() : _view(std::make_unique<View>()) {}

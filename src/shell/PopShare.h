@@ -36,6 +36,8 @@ class PopShare : public platform::MovieClip {
     static constexpr uint32_t kTitleColor = 0x099DFF;
 
     static platform::Result<std::shared_ptr<PopShare>> create(platform::Library& library);
+    // Whether the instance found every part of its symbol.
+    bool built() const;
 
     PopShare();
     ~PopShare() override;

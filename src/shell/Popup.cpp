@@ -52,12 +52,11 @@ struct Popup::View {
 };
 
 platform::Result<std::shared_ptr<Popup>> Popup::create(platform::Library& library) {
-    library.bindClass(kSymbol, [] { return std::make_shared<Popup>(); });
-    platform::Result<std::shared_ptr<Popup>> popup = library.createAs<Popup>(kSymbol);
-    if (popup && !(*popup)->_view->complete) {
-        return platform::Error{"bad-view", std::string("the symbol ") + kSymbol + " lacks one of its parts"};
-    }
-    return popup;
+    return ClipParts::createBound<Popup>(library, kSymbol);
+}
+
+bool Popup::built() const {
+    return _view->complete;
 }
 
 Popup::Popup() : _view(std::make_unique<View>()) {}

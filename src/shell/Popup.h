@@ -49,6 +49,8 @@ class Popup : public platform::MovieClip {
     // Binds the class to its symbol and builds the dialog from the library; an error when the
     // symbol is missing or lacks one of its parts.
     static platform::Result<std::shared_ptr<Popup>> create(platform::Library& library);
+    // Whether the instance found every part of its symbol.
+    bool built() const;
 
     Popup();
     ~Popup() override;
