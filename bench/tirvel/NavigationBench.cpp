@@ -99,7 +99,7 @@ void BM_MoveBetweenCachedScreensBackToBack(benchmark::State& state) {
 BENCHMARK(BM_MoveBetweenCachedScreensBackToBack)->Unit(benchmark::kMicrosecond);
 
 std::string testMap() {
-    std::ifstream in(std::string(ROADCODE_SOURCE_DIR) + "/tests/tirvel/data/screenmap.xml");
+    std::ifstream in(std::string(ROADCODE_SOURCE_DIR) + "/tests/src/tirvel/display/data/screenmap.xml");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
