@@ -145,7 +145,7 @@ void DestroyLoaderMidDecode(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(doc.size());
 }
-BENCHMARK(DestroyLoaderMidDecode)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(DestroyLoaderMidDecode)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 // A frame tick of a busy screen: 500 clips in 50 groups of 10 on the stage, each with a child
 // moved by keys and a nested clip of its own; 50 of them play, the others rest. No renderer: the

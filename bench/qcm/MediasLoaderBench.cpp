@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -20,23 +23,37 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A clip document of about `bytes` bytes: 60 frames of moving shapes on an 800 x 344 stage.
+// CPU time of the calling thread, in seconds: the loop's own work, without the time the
+// machine's other load keeps it waiting.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A clip document of about `bytes` bytes drawn as the content build draws its scenes: 800 x 344,
+// 48 frames, filled polygons of 40 points whose positions are keyed along the timeline.
 std::string animation(std::size_t bytes) {
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:rc=\"urn:roadcode:clip:1\" width=\"800\" "
         "height=\"344\" "
-        "rc:frameRate=\"25\" rc:frameCount=\"60\">\n";
+        "rc:frameRate=\"12\" rc:frameCount=\"48\">\n";
     for (int i = 0; svg.size() < bytes; ++i) {
-        const int x = (i * 37) % 760;
-        const int y = (i * 53) % 300;
-        svg += "<path d=\"M" + std::to_string(x) + " " + std::to_string(y) + " l20 0 l0 12 q-10 8 -20 0 z M" +
-               std::to_string(x + 4) + " " + std::to_string(y + 4) + " c4 -3 8 -3 12 0 s8 3 12 0\" fill=\"#" +
-               std::to_string(100000 + (i * 7919) % 899999) + "\" stroke=\"#202020\" stroke-width=\"1.5\">";
-        if (i % 4 == 0) {
-            svg += "<rc:key frame=\"30\" transform=\"translate(" + std::to_string(i % 40) + ",0)\"/>";
+        const double cx = (i * 37) % 760 + 20;
+        const double cy = (i * 53) % 300 + 20;
+        svg += "<polygon fill=\"#" + std::to_string(100000 + (i * 7919) % 899999) + "\" points=\"";
+        for (int p = 0; p < 40; ++p) {
+            const double angle = p * 6.2831853 / 40;
+            svg += std::to_string(cx + 18 * std::cos(angle)).substr(0, 6) + "," +
+                   std::to_string(cy + 12 * std::sin(angle)).substr(0, 6) + " ";
         }
-        svg += "</path>\n";
+        svg += "\">";
+        for (int frame = 6; frame <= 48; frame += 6) {
+            svg += "<rc:key frame=\"" + std::to_string(frame) + "\" transform=\"translate(" +
+                   std::to_string(frame % 17) + "," + std::to_string(i % 5) + ")\"/>";
+        }
+        svg += "</polygon>\n";
     }
     return svg + "</svg>\n";
 }
@@ -71,7 +88,8 @@ class BenchPack {
 };
 
 // From loadDiapo to "diapoLoaded" for the question above. The loop is driven by hand, so that
-// the time its callbacks take (loop_ms) is told from the time spent waiting for the workers.
+// the time its callbacks take (loop_ms, the loop thread's CPU time) is told from the time spent
+// waiting for the workers (total_ms is wall time).
 void loadQuestion(benchmark::State& state) {
     platform::testing::Headless headless;
     BenchPack pack;
@@ -87,12 +105,13 @@ void loadQuestion(benchmark::State& state) {
         loader->addEventListener(MediasLoader::DIAPO_LOADED, [&](platform::Event&) { loaded = true; });
         loader->addEventListener(MediasLoader::DIAPO_LOAD_FAILED, [&](platform::Event&) { loaded = true; });
         const auto start = Clock::now();
+        const double startCpu = threadSeconds();
         loader->loadDiapo(1, pack.serie);
-        loopSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        loopSeconds += threadSeconds() - startCpu;
         while (!loaded) {
-            const auto turn = Clock::now();
+            const double turn = threadSeconds();
             headless.loop().drainPosted();
-            loopSeconds += std::chrono::duration<double>(Clock::now() - turn).count();
+            loopSeconds += threadSeconds() - turn;
             if (!loaded) {
                 std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
@@ -127,9 +146,9 @@ void loadAnimation(benchmark::State& state) {
                                                       [&](platform::Event&) { done = true; });
         loader->loadBytes(bytes);
         while (!done) {
-            const auto turn = Clock::now();
+            const double turn = threadSeconds();
             headless.loop().drainPosted();
-            loopSeconds += std::chrono::duration<double>(Clock::now() - turn).count();
+            loopSeconds += threadSeconds() - turn;
             if (!done) {
                 std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
@@ -158,17 +177,31 @@ void decodeVoiceOver(benchmark::State& state) {
 }
 BENCHMARK(decodeVoiceOver)->Unit(benchmark::kMillisecond);
 
-// The FFmpeg command line decoding the same file to 32-bit floats and throwing them away: the
-// whole program, start-up included.
+// CPU time of the finished child processes, in seconds.
+double childSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The FFmpeg command line decoding the same file to 32-bit floats at the mixer's rate and
+// channels (the work Sound does) and throwing them away: the whole program, start-up included;
+// cpu_ms is the CPU time the command took.
 void decodeVoiceOverWithFfmpeg(benchmark::State& state) {
     const std::string command = std::string(ROADCODE_FFMPEG) + " -nostdin -hide_banner -loglevel error -i " +
-                                ROADCODE_BENCH_VOICE + " -f f32le -y /dev/null";
+                                ROADCODE_BENCH_VOICE + " -f f32le -ar 44100 -ac 2 -y /dev/null";
+    const double before = childSeconds();
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("ffmpeg failed");
             return;
         }
     }
+    state.counters["cpu_ms"] =
+        benchmark::Counter((childSeconds() - before) * 1000 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(decodeVoiceOverWithFfmpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 

@@ -35,6 +35,10 @@ Status RemotingCall::send(const std::string& gateway, const std::string& respons
     post.method = "POST";
     post.contentType = "application/x-amf";
     post.body = std::move(*body);
+    if (service) {
+        post.lowSpeedBytes = service->lowSpeedBytes();
+        post.lowSpeedSeconds = service->lowSpeedSeconds();
+    }
     Status sent = _stream.load(post);
     _pending = sent.ok();
     return sent;

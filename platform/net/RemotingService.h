@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,14 @@ class RemotingService : public EventDispatcher {
     std::shared_ptr<RemotingCall> call(const std::string& method, std::vector<Value> arguments = {});
     // Abandons every pending call; nothing is sent afterwards.
     void close();
+    // The low-speed limit of the calls sent from now on (HttpRequest): a call whose reply
+    // arrives slower fails as a "netStatus" event. 0 seconds for no limit.
+    void setLowSpeedLimit(std::uint64_t bytesPerSecond, int seconds) {
+        _lowSpeedBytes = bytesPerSecond;
+        _lowSpeedSeconds = seconds;
+    }
+    std::uint64_t lowSpeedBytes() const { return _lowSpeedBytes; }
+    int lowSpeedSeconds() const { return _lowSpeedSeconds; }
 
     const std::string& gateway() const { return _gateway; }
     const std::string& serviceName() const { return _serviceName; }
@@ -42,6 +51,8 @@ class RemotingService : public EventDispatcher {
     EventLoop& _loop;
     std::string _gateway;
     std::string _serviceName;
+    std::uint64_t _lowSpeedBytes = HttpRequest().lowSpeedBytes;
+    int _lowSpeedSeconds = HttpRequest().lowSpeedSeconds;
     std::vector<std::shared_ptr<RemotingCall>> _pending;
     int _nextResponse = 1;
 };

@@ -13,12 +13,14 @@ AsyncSqlConnection::~AsyncSqlConnection() {
     _worker.reset();
 }
 
-void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done, const SqlLimits& limits) {
+void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done, const SqlLimits& limits,
+                                      OpenCheck check) {
     close();
     _session = std::make_shared<Session>();
     _token = std::make_shared<char>(0);
-    _worker->push([session = _session, path, limits, done = std::move(done), loop = &_loop,
-                   token = std::weak_ptr<void>(_token), ticket = PendingWork::begin("sqlite")]() mutable {
+    _worker->push([session = _session, path, limits, check = std::move(check), done = std::move(done),
+                   loop = &_loop, token = std::weak_ptr<void>(_token),
+                   ticket = PendingWork::begin("sqlite")]() mutable {
         Status status;
         {
             std::lock_guard lock(session->mutex);
@@ -26,6 +28,11 @@ void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done,
                 return;
             }
             auto db = SqlConnection::openReadOnly(path, limits);
+            if (db && check) {
+                if (Status checked = check(*db); !checked) {
+                    db = checked.error();
+                }
+            }
             if (db) {
                 session->db = std::move(*db);
                 session->db.setCancelFlag(&session->cancelled);

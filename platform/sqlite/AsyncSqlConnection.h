@@ -26,9 +26,13 @@ class AsyncSqlConnection {
     AsyncSqlConnection(const AsyncSqlConnection&) = delete;
     AsyncSqlConnection& operator=(const AsyncSqlConnection&) = delete;
 
-    // Opens the database read-only (as SqlConnection::openReadOnly), under the given limits. An
-    // open connection is closed first.
-    void openReadOnly(const std::string& path, OpenHandler done, const SqlLimits& limits = {});
+    // Runs on the worker right after the open, on the opened database; its failure fails the open.
+    using OpenCheck = std::function<Status(SqlConnection&)>;
+
+    // Opens the database read-only (as SqlConnection::openReadOnly), under the given limits,
+    // then runs the check when one is given. An open connection is closed first.
+    void openReadOnly(const std::string& path, OpenHandler done, const SqlLimits& limits = {},
+                      OpenCheck check = {});
     // Runs one statement with its parameters bound in order. A query on a connection that
     // failed to open completes with that error.
     void query(std::string sql, std::vector<SqlValue> params, QueryHandler done);

@@ -6,10 +6,12 @@
 #include "platform/clip/MovieClip.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/TraceLog.h"
+#include "platform/media/SoundDecoder.h"
 #include "platform/sqlite/AsyncSqlConnection.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
+#include "src/appdata/PackCheck.h"
 #include "src/appdata/PackFolder.h"
 #include "src/appdata/SeriePack.h"
 #include "src/qcm/MainQcm.h"
@@ -23,16 +25,6 @@ namespace {
 using platform::Error;
 using platform::Result;
 using platform::Status;
-
-// Decodes a voice-over; done runs on the loop with the sound or the decoder's error, never
-// inside this call, and not at all once the returned token is dropped.
-std::shared_ptr<void> decodeVoiceOver(platform::Bytes bytes,
-                                      std::function<void(Result<platform::Sound>)> done) {
-    auto token = std::make_shared<char>(0);
-    auto sound = std::make_shared<Result<platform::Sound>>(platform::Sound::fromMp3(bytes));
-    platform::mainLoop().post([done = std::move(done), sound] { done(std::move(*sound)); }, token);
-    return token;
-}
 
 // The path of the slide's pack, once what the slide names has passed the checks: a pack folder,
 // a series pack id, and three distinct plain file names (the voice-over may be absent).
@@ -80,7 +72,7 @@ struct MediasLoader::Request {
     bool correctionDone = false;
     bool voiceDone = false;
     bool ended = false;
-    std::shared_ptr<void> voiceDecode;
+    platform::SoundDecoder voiceDecoder;
 
     bool allDone() const { return questionDone && correctionDone && (voice.empty() || voiceDone); }
 };
@@ -134,17 +126,22 @@ void MediasLoader::loadDiapo(int pId, std::shared_ptr<const qcmdata::SerieXml> p
 
 void MediasLoader::openPack(const RequestPtr& pRequest, const std::string& pPath) {
     // The connection belongs to the request: once it is closed nothing of it comes back.
-    pRequest->db->openReadOnly(pPath, [this, weak = std::weak_ptr<Request>(pRequest)](Status opened) {
-        RequestPtr request = weak.lock();
-        if (!request) {
-            return;
-        }
-        if (!opened) {
-            fail(request, opened.error());
-            return;
-        }
-        readRows(request);
-    });
+    // A pack comes from the network: it is read under the pack limits, once its schema has
+    // passed the pack check.
+    pRequest->db->openReadOnly(
+        pPath,
+        [this, weak = std::weak_ptr<Request>(pRequest)](Status opened) {
+            RequestPtr request = weak.lock();
+            if (!request) {
+                return;
+            }
+            if (!opened) {
+                fail(request, opened.error());
+                return;
+            }
+            readRows(request);
+        },
+        appdata::PackCheck::limits(), &appdata::PackCheck::checkSchema);
 }
 
 void MediasLoader::readRows(const RequestPtr& pRequest) {
@@ -235,7 +232,7 @@ Status MediasLoader::startElements(const RequestPtr& pRequest, platform::SqlRows
             started = writeVideo(*role.name, row[3].takeBytes(), row[2].toInt());
             request.*role.done = started.ok();
         } else {
-            startVoiceOver(pRequest, row[3].takeBytes());
+            started = startVoiceOver(pRequest, row[3].takeBytes());
         }
         if (!started) {
             return started;
@@ -298,8 +295,9 @@ Status MediasLoader::writeVideo(const std::string& pName, const platform::Bytes&
     return platform::AtomicFile::replace(*path, *video, platform::AtomicFile::Durability::NoSync);
 }
 
-void MediasLoader::startVoiceOver(const RequestPtr& pRequest, platform::Bytes pBlob) {
-    pRequest->voiceDecode = decodeVoiceOver(
+Status MediasLoader::startVoiceOver(const RequestPtr& pRequest, platform::Bytes pBlob) {
+    // Decoded on a worker; the decode is dropped with the request.
+    const bool started = pRequest->voiceDecoder.decode(
         std::move(pBlob), [this, weak = std::weak_ptr<Request>(pRequest)](Result<platform::Sound> sound) {
             RequestPtr request = weak.lock();
             if (!request || request->ended) {
@@ -313,6 +311,10 @@ void MediasLoader::startVoiceOver(const RequestPtr& pRequest, platform::Bytes pB
             request->voiceDone = true;
             elementDone(request);
         });
+    if (!started) {
+        return Error{"no-loop", "no event loop to decode the voice-over on"};
+    }
+    return Status::success();
 }
 
 void MediasLoader::elementDone(const RequestPtr& pRequest) {
@@ -383,7 +385,7 @@ void MediasLoader::failSoon(int pId, const Error& pError) {
 void MediasLoader::drop(const RequestPtr& pRequest) {
     pRequest->ended = true;
     pRequest->db->close();
-    pRequest->voiceDecode.reset();
+    pRequest->voiceDecoder.cancel();
     if (pRequest->entry) {
         pRequest->entry->q->contentLoaderInfo()->removeEventListenersOf(pRequest.get());
         pRequest->entry->r->contentLoaderInfo()->removeEventListenersOf(pRequest.get());

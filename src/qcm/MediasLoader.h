@@ -107,7 +107,7 @@ class MediasLoader : public platform::EventDispatcher {
     platform::Status startAnimation(const RequestPtr& pRequest, const platform::LoaderPtr& pLoader,
                                     const platform::Bytes& pBlob, bool Request::*pDone);
     platform::Status writeVideo(const std::string& pName, const platform::Bytes& pBlob, std::int64_t pLength);
-    void startVoiceOver(const RequestPtr& pRequest, platform::Bytes pBlob);
+    platform::Status startVoiceOver(const RequestPtr& pRequest, platform::Bytes pBlob);
     void elementDone(const RequestPtr& pRequest);
     void complete(const RequestPtr& pRequest);
     void fail(const RequestPtr& pRequest, const platform::Error& pError);

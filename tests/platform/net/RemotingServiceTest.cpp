@@ -122,6 +122,8 @@ TEST_F(RemotingServiceTest, AFailedExchangeIsANetStatusEvent) {
         {gateway, "{}", ""},
         {server->url("/absent"), "{}", ""},
         {"ftp://127.0.0.1/gateway", "{}", ""},
+        // A gateway that stops answering fails at the service's low-speed limit.
+        {gateway, R"({"/gateway": {"mode": "stall", "after": 0}})", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gateway + " " + c.faults);
@@ -129,6 +131,7 @@ TEST_F(RemotingServiceTest, AFailedExchangeIsANetStatusEvent) {
         ASSERT_TRUE(FileSystem::writeText(server->root() + "/gateway", c.replyBytes).ok());
         seen.clear();
         RemotingService service(c.gateway, "qcmService", loop);
+        service.setLowSpeedLimit(100, 1);
         auto call = service.call("getUserStats");
         watch(service, *call);
         ASSERT_TRUE(waitForEvent());

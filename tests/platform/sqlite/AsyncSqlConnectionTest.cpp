@@ -59,6 +59,27 @@ TEST_F(AsyncSqlConnectionTest, AFailedOpenFailsItsQueriesWithTheSameError) {
     EXPECT_EQ(seen, (std::vector<std::string>{"not-a-database", "not-a-database"}));
 }
 
+TEST_F(AsyncSqlConnectionTest, ACheckOnTheOpenedDatabaseCanFailTheOpen) {
+    for (bool passes : {true, false}) {
+        SCOPED_TRACE(passes);
+        AsyncSqlConnection db(loop);
+        std::vector<std::string> seen;
+        db.openReadOnly(
+            tmp / "s1.db", [&](Status s) { seen.push_back(s.ok() ? "open" : s.error().code); }, {},
+            [&](SqlConnection& opened) {
+                EXPECT_TRUE(opened.query("SELECT count(*) FROM serie").ok())
+                    << "the check reads the database";
+                return passes ? Status::success() : Status::failure("bad-pack");
+            });
+        db.query("SELECT filename FROM serie", {},
+                 [&](Result<SqlRows> rows) { seen.push_back(rows.ok() ? "rows" : rows.error().code); });
+        ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
+        const std::vector<std::string> expected = passes ? std::vector<std::string>{"open", "rows"}
+                                                         : std::vector<std::string>{"bad-pack", "bad-pack"};
+        EXPECT_EQ(seen, expected);
+    }
+}
+
 // The media loader closes the connection of an earlier slide and opens the next one on the
 // same object: nothing of the earlier request may arrive, least of all as the newer one's rows.
 TEST_F(AsyncSqlConnectionTest, CloseCancelsSoNoOldRowsReachANewerRequest) {

@@ -31,7 +31,8 @@ class MediasLoaderTest : public QcmPackFixture {
         const std::size_t before = events.size();
         loader->loadDiapo(n, xml ? xml : serie);
         EXPECT_EQ(events.size(), before) << "nothing is sent inside the call";
-        EXPECT_TRUE(settleUntil([&] { return events.size() > before; })) << "slide " << n << " never came";
+        settle();
+        EXPECT_GT(events.size(), before) << "slide " << n << " never came";
         return loader->diapoElement(n);
     }
 
@@ -53,7 +54,6 @@ TEST_F(MediasLoaderTest, ASlideCompletesOnceEachOfItsElementsIsDone) {
         SCOPED_TRACE(c.slide);
         events.clear();
         MediasLoader::DiapoElementPtr entry = loadAndSettle(c.slide);
-        settle();
         EXPECT_EQ(events, std::vector<std::string>{"loaded"});
         ASSERT_TRUE(entry);
         EXPECT_TRUE(entry->isLoaded);
@@ -75,7 +75,6 @@ TEST_F(MediasLoaderTest, ASlideCompletesOnceEachOfItsElementsIsDone) {
 TEST_F(MediasLoaderTest, AVideoSlideWritesTheTailOfEachBlobOnce) {
     const std::string videos = inPacks("v");
     MediasLoader::DiapoElementPtr entry = loadAndSettle(3);
-    settle();
     ASSERT_TRUE(entry && entry->isLoaded) << events.back();
     EXPECT_FALSE(entry->q->content()) << "no animation for a video";
     EXPECT_FALSE(entry->r->content());
@@ -138,7 +137,7 @@ TEST_F(MediasLoaderTest, ClearFreesTheSlideAndALaterLoadReadsItAgain) {
     events.clear();
     loader->clearDiapo(1);
     loader->loadDiapo(1, serie);
-    ASSERT_TRUE(settleUntil([&] { return loader->diapoElement(1) != nullptr; }));
+    ASSERT_TRUE(landUntil([&] { return loader->diapoElement(1) != nullptr; }));
     MediasLoader::DiapoElementPtr loading = loader->diapoElement(1);
     loader->clearDiapo(1);
     settle();
@@ -150,9 +149,10 @@ TEST_F(MediasLoaderTest, ClearFreesTheSlideAndALaterLoadReadsItAgain) {
 TEST_F(MediasLoaderTest, InterleavedRequestsEachCompleteTheirOwnSlide) {
     // The question flow: the next slide is asked for while the current one's animations load.
     loader->loadDiapo(1, serie);
-    ASSERT_TRUE(settleUntil([&] { return loader->diapoElement(1) != nullptr; }));
+    ASSERT_TRUE(landUntil([&] { return loader->diapoElement(1) != nullptr; }));
     loader->loadDiapo(2, serie);
-    ASSERT_TRUE(settleUntil([&] { return events.size() == 2; }));
+    settle();
+    ASSERT_EQ(events, (std::vector<std::string>{"loaded", "loaded"}));
 
     // The review: Previous and Next pressed while slides load, each press clearing every slide
     // but the one left, the one shown and the one after it.
@@ -165,7 +165,7 @@ TEST_F(MediasLoaderTest, InterleavedRequestsEachCompleteTheirOwnSlide) {
             }
         }
         loader->loadDiapo(target, serie);
-        headless.loop().waitForPosted(1);
+        headless.loop().waitForPosted(1);  // some of the work lands between two presses
         shown = target;
     }
     settle();
@@ -183,7 +183,7 @@ TEST_F(MediasLoaderTest, InterleavedRequestsEachCompleteTheirOwnSlide) {
 
 TEST_F(MediasLoaderTest, DestroyedWhileLoading) {
     loader->loadDiapo(1, serie);
-    ASSERT_TRUE(settleUntil([&] { return loader->diapoElement(1) != nullptr; }));
+    ASSERT_TRUE(landUntil([&] { return loader->diapoElement(1) != nullptr; }));
     MediasLoader::DiapoElementPtr held = loader->diapoElement(1);
     loader->loadDiapo(3, serie);
     loader.reset();
@@ -219,6 +219,9 @@ TEST_F(MediasLoaderTest, EachCauseOfFailureFailsItsSlide) {
          "cant-open"},
         {"a failed query", 1, [&] { writePack("s7.db", {}, "CREATE TABLE serie (filename TEXT)"); }, "", "",
          "no-such-column"},
+        {"a pack whose serie is a view", 1,
+         [&] { writePack("s7.db", {}, "CREATE VIEW serie AS SELECT 'q1.svg' AS filename"); }, "", "",
+         "bad-pack"},
         {"a name with no row", 1, [&] { withoutRow("r1ar.svg"); }, "", "", "missing-row"},
         {"a row of the wrong type", 1, [&] { withRow("r1ar.svg", [](Row& r) { r.filetype = "mp3"; }); }, "",
          "", "bad-row-type"},
@@ -267,7 +270,6 @@ TEST_F(MediasLoaderTest, EachCauseOfFailureFailsItsSlide) {
         }
         auto xml = c.from.empty() ? serie : serieWith(c.from, c.to);
         MediasLoader::DiapoElementPtr entry = loadAndSettle(c.slide, xml);
-        settle();
         EXPECT_EQ(events, std::vector<std::string>{"failed " + std::to_string(c.slide)});
         ASSERT_TRUE(entry);
         EXPECT_FALSE(entry->isLoaded);

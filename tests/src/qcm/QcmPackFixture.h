@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -101,22 +100,20 @@ class QcmPackFixture : public ::testing::Test {
             .value();
     }
 
-    // Lets asynchronous work land until the condition holds; false after the time limit.
-    bool settleUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Lets completions land one turn at a time until the condition holds (a state in the middle
+    // of a load); false once the work has all landed without it.
+    bool landUntil(const std::function<bool()>& done) {
         while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
+            if (!headless.loop().waitForPosted(platform::testing::Headless::kSettleMs)) {
+                return done();
             }
-            headless.loop().waitForPosted(20);
         }
         return true;
     }
-    // Lets every piece of work started so far land: returns once nothing has come back for a
-    // while.
+    // Lets the asynchronous work under way land.
     void settle() {
-        while (headless.loop().waitForPosted(200)) {
-        }
+        platform::Status settled = headless.settle();
+        ASSERT_TRUE(settled.ok()) << settled.error().describe();
     }
 
     platform::testing::Headless headless;
