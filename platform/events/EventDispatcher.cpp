@@ -1,6 +1,7 @@
 #include "platform/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "platform/core/InlineVector.h"
@@ -24,14 +25,15 @@ namespace {
 // What a running dispatch needs to survive its listeners: the entries of dispatchers that die
 // meanwhile (kept until the outermost dispatch ends, so the walk can finish on plain pointers)
 // and which dispatchers died, so the walk skips them instead of pinning every node it visits.
+// The dead are known by identity: an address can be handed to a new object at once.
 struct DispatchGuard {
     int depth = 0;
     std::vector<std::shared_ptr<void>> entries;
-    std::vector<const void*> destroyed;
+    std::vector<uint64_t> destroyed;
 
-    bool isDead(const void* dispatcher) const {
+    bool isDead(uint64_t identity) const {
         return !destroyed.empty() &&
-               std::find(destroyed.begin(), destroyed.end(), dispatcher) != destroyed.end();
+               std::find(destroyed.begin(), destroyed.end(), identity) != destroyed.end();
     }
     void enter() { ++depth; }
     void leave() {
@@ -49,11 +51,16 @@ DispatchGuard& guard() {
 
 }  // namespace
 
+uint64_t EventDispatcher::nextIdentity() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 EventDispatcher::~EventDispatcher() {
     // Listeners of a dying dispatcher that a running dispatch still holds must not run.
     auto& g = guard();
     if (g.depth > 0) {
-        g.destroyed.push_back(this);
+        g.destroyed.push_back(_identity);
     }
     for (auto& [type, list] : _listeners) {
         for (auto& entry : list) {
@@ -284,6 +291,8 @@ void EventDispatcher::invoke(Event& event, EventPhase phase) {
     }
     event._currentTarget = this;
     event._phase = phase;
+    // Read now: a listener may destroy this dispatcher.
+    const uint64_t self = _identity;
     ++_dispatching;
     for (size_t i = 0; i < snapshot.size(); ++i) {
         if (event._stoppedImmediate) {
@@ -293,7 +302,7 @@ void EventDispatcher::invoke(Event& event, EventPhase phase) {
             callListener(*snapshot[i], event);
         }
     }
-    if (guard().isDead(this)) {
+    if (guard().isDead(self)) {
         return;  // destroyed by one of its own listeners
     }
     if (--_dispatching == 0 && _needsCompaction) {
@@ -328,24 +337,29 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     event._target = this;
 
     // The path is fixed now. A node that a listener destroys on the way is skipped.
-    InlineVector<EventDispatcher*, 32> ancestors;
+    struct PathNode {
+        EventDispatcher* node;
+        uint64_t identity;
+    };
+    InlineVector<PathNode, 32> ancestors;
     for (EventDispatcher* node = eventParent(); node; node = node->eventParent()) {
-        ancestors.push_back(node);
+        ancestors.push_back({node, node->_identity});
     }
+    const uint64_t self = _identity;
     auto& g = guard();
     g.enter();
     for (size_t i = ancestors.size(); i-- > 0 && !event._stopped;) {
-        if (!g.isDead(ancestors[i])) {
-            ancestors[i]->invoke(event, EventPhase::Capturing);
+        if (!g.isDead(ancestors[i].identity)) {
+            ancestors[i].node->invoke(event, EventPhase::Capturing);
         }
     }
-    if (!event._stopped && !g.isDead(this)) {
+    if (!event._stopped && !g.isDead(self)) {
         invoke(event, EventPhase::AtTarget);
     }
     if (event._bubbles) {
         for (size_t i = 0; i < ancestors.size() && !event._stopped; ++i) {
-            if (!g.isDead(ancestors[i])) {
-                ancestors[i]->invoke(event, EventPhase::Bubbling);
+            if (!g.isDead(ancestors[i].identity)) {
+                ancestors[i].node->invoke(event, EventPhase::Bubbling);
             }
         }
     }

@@ -35,13 +35,15 @@ struct ListenerOptions {
 // listener again changes nothing. A dispatch takes each node's listener list when it reaches
 // the node, so a listener added meanwhile waits for the next dispatch and one removed before
 // its turn is skipped. A listener may destroy anything, itself and any node of the path
-// included: the walk skips nodes that died on the way and never touches freed memory.
+// included: the walk skips nodes that died on the way and never touches freed memory. A node
+// is known by its identity, a number no other dispatcher of the process ever has, not by its
+// address: one created meanwhile where a dead one lay is a new node and hears its events.
 class EventDispatcher : public Object {
   public:
     using Handler = std::function<void(Event&)>;
 
-    EventDispatcher() = default;
-    EventDispatcher(const EventDispatcher&) : Object() {}
+    EventDispatcher() : _identity(nextIdentity()) {}
+    EventDispatcher(const EventDispatcher&) : Object(), _identity(nextIdentity()) {}
     EventDispatcher& operator=(const EventDispatcher&) { return *this; }
     ~EventDispatcher() override;
 
@@ -156,6 +158,7 @@ class EventDispatcher : public Object {
     void markRemoved(Entry& entry);
     void invoke(Event& event, EventPhase phase);
     static void callListener(Entry& entry, Event& event);
+    static uint64_t nextIdentity();
 
     FlatMap<EntryList> _listeners;
     // While this dispatcher runs listeners, removed entries stay in place (marked) and are
@@ -164,6 +167,8 @@ class EventDispatcher : public Object {
     // Live capture listeners of any type.
     uint32_t _captureCount = 0;
     bool _needsCompaction = false;
+    // Names this dispatcher in the list of those that died during a dispatch.
+    const uint64_t _identity;
     static uint64_t _nextId;
 };
 

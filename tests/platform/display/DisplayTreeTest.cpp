@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/input/MouseEvent.h"
 #include "platform/testing/EventRecorder.h"
 #include "platform/testing/Headless.h"
 
@@ -101,6 +104,65 @@ TEST(DisplayTree, ANodeThatLeavesDuringTheNoticesIsSkipped) {
     host.stage().addChild(root);
     EXPECT_EQ(secondNotices, 0);
     EXPECT_EQ(second->stage(), nullptr);
+}
+
+// A panel whose storage is one fixed slot while that slot is free, so that a panel made right
+// after another was freed takes the freed address, as the allocator often does in practice.
+class SlotPanel : public Sprite {
+  public:
+    static void* operator new(std::size_t size) {
+        if (size <= sizeof(slot) && !slotTaken) {
+            slotTaken = true;
+            return slot;
+        }
+        return ::operator new(size);
+    }
+    static void operator delete(void* p) {
+        if (p == slot) {
+            slotTaken = false;
+        } else {
+            ::operator delete(p);
+        }
+    }
+
+  private:
+    alignas(std::max_align_t) static inline std::byte slot[sizeof(Sprite) + 64];
+    static inline bool slotTaken = false;
+};
+
+SpritePtr tappable(SpritePtr sprite) {
+    sprite->graphics().beginFill(0x336699);
+    sprite->graphics().drawRect(0, 0, 100, 100);
+    sprite->graphics().endFill();
+    return sprite;
+}
+
+// The tap pins the button it hit, not the panel around it: the panel dies inside the click.
+TEST(DisplayTree, APanelMadeWhereADeadOneLayHearsItsNotices) {
+    Headless host(200, 200);
+    auto holder = named("holder");
+    host.stage().addChild(holder);
+    std::shared_ptr<SlotPanel> panel(new SlotPanel);
+    auto button = tappable(named("button"));
+    panel->addChild(button);
+    holder->addChild(panel);
+    const void* oldAddress = panel.get();
+    const void* newAddress = nullptr;
+    int addedToStage = 0, clicks = 0;
+    button->addEventListener(MouseEvent::CLICK, [&](Event&) {
+        holder->removeChild(panel);
+        panel.reset();  // the last reference: the old panel dies here
+        panel.reset(new SlotPanel);
+        newAddress = panel.get();
+        tappable(panel)->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { ++addedToStage; });
+        panel->addEventListener(MouseEvent::CLICK, [&](Event&) { ++clicks; });
+        holder->addChild(panel);
+    });
+    host.tap(50, 50);
+    ASSERT_EQ(newAddress, oldAddress) << "the case needs the new panel at the old address";
+    EXPECT_EQ(addedToStage, 1);
+    host.tap(50, 50);
+    EXPECT_EQ(clicks, 1) << "the new panel listens like any other";
 }
 
 TEST(DisplayTree, BoundsCountAlphaZeroChildrenAndSettingWidthScales) {
