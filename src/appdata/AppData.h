@@ -9,6 +9,7 @@
 #include "platform/data/Value.h"
 #include "platform/data/XmlDocument.h"
 #include "src/appdata/QuestionCatalogue.h"
+#include "src/metrics/ScreenMetrics.h"
 
 namespace platform {
 class Sprite;
@@ -56,23 +57,24 @@ class AppData {
     // Build constants.
     static constexpr double appVersionRef = 4;
     static inline const std::string relativePath;
-    static inline bool isDesktopDebug = false;
-    static inline bool isKindle = false;
+    static inline bool& isDesktopDebug = metrics::ScreenMetrics::isDesktopDebug;
+    static inline bool& isKindle = metrics::ScreenMetrics::isKindle;
     // Which of the two layouts the launcher loaded; the layouts differ in a few rules of this
     // store (rotation, the title of an oral test).
-    static inline bool isTabletLayout = false;
+    static inline bool& isTabletLayout = metrics::ScreenMetrics::isTabletLayout;
 
-    // Screen metrics, platform flags and fonts, set by the shell at start-up.
-    static inline double appW = 1024;
-    static inline double appH = 748;
-    static inline double ratio = 1;
-    static inline bool isIOS = false;
-    static inline bool isIOS7p = false;
-    static inline bool isIphoneX = false;
-    static inline bool isAndroTab = false;
-    static inline std::string defaultFont = "HelveticaNeue-Bold";
-    static inline std::string defaultBoldFont = "HelveticaNeue";
-    static inline std::string defaultFontLight = "HelveticaNeue-Light";
+    // Screen metrics, platform flags and fonts, set by the shell at start-up; they live in
+    // metrics::ScreenMetrics, which the views and the toolkit read without the data store.
+    static inline double& appW = metrics::ScreenMetrics::appW;
+    static inline double& appH = metrics::ScreenMetrics::appH;
+    static inline double& ratio = metrics::ScreenMetrics::ratio;
+    static inline bool& isIOS = metrics::ScreenMetrics::isIOS;
+    static inline bool& isIOS7p = metrics::ScreenMetrics::isIOS7p;
+    static inline bool& isIphoneX = metrics::ScreenMetrics::isIphoneX;
+    static inline bool& isAndroTab = metrics::ScreenMetrics::isAndroTab;
+    static inline std::string& defaultFont = metrics::ScreenMetrics::defaultFont;
+    static inline std::string& defaultBoldFont = metrics::ScreenMetrics::defaultBoldFont;
+    static inline std::string& defaultFontLight = metrics::ScreenMetrics::defaultFontLight;
     static inline std::weak_ptr<platform::Stage> refStage;
 
     // The single chrome and popup instances, each set once by the shell at start-up.

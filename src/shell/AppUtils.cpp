@@ -6,16 +6,14 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/BitmapData.h"
 #include "platform/text/TextField.h"
-#include "src/appdata/AppData.h"
+#include "src/metrics/ScreenMetrics.h"
 #include "src/tirvel/outils/ScaleTool.h"
 
 namespace shell {
 
-using appdata::AppData;
-
 void AppUtils::changePropRatio(platform::DisplayObject& pOb, bool pX, bool pY, bool pWidth, bool pHeight,
                                bool pFontsSize) {
-    const double ratio = AppData::ratio;
+    const double ratio = metrics::ScreenMetrics::ratio;
     if (pX) {
         pOb.setX(pOb.x() * ratio);
     }
@@ -75,7 +73,7 @@ platform::Status AppUtils::setBt(platform::DisplayObjectContainer& pBt, platform
                                  const platform::BitmapData& pBmp, const std::string& pTitle,
                                  const std::optional<platform::TextFormat>& pFormat, int pMargeG, int pMargeD,
                                  int pFrom, int pTo) {
-    const double ratio = AppData::ratio;
+    const double ratio = metrics::ScreenMetrics::ratio;
     pTf.setMouseEnabled(false);
     pTf.setDefaultTextFormat(pFormat ? *pFormat : pTf.getTextFormat());
     pTf.setAutoSize(platform::TextFieldAutoSize::Left);
@@ -88,7 +86,7 @@ platform::Status AppUtils::setBt(platform::DisplayObjectContainer& pBt, platform
 platform::Status AppUtils::setBtWF(platform::DisplayObjectContainer& pBt, platform::TextField& pTf,
                                    const platform::BitmapData& pBmp, const std::string& pTitle,
                                    const platform::TextFormat& pFormat, double pWidth, int pFrom, int pTo) {
-    const double ratio = AppData::ratio;
+    const double ratio = metrics::ScreenMetrics::ratio;
     pTf.setMouseEnabled(false);
     pTf.setDefaultTextFormat(pFormat);
     pTf.setAutoSize(platform::TextFieldAutoSize::Left);
@@ -100,7 +98,7 @@ platform::Status AppUtils::setBtWF(platform::DisplayObjectContainer& pBt, platfo
 platform::Status AppUtils::placeThreeSlice(platform::DisplayObjectContainer& pBt, platform::TextField& pTf,
                                            const platform::BitmapData& pBmp, double designWidth,
                                            double labelX, int pFrom, int pTo) {
-    const double ratio = AppData::ratio;
+    const double ratio = metrics::ScreenMetrics::ratio;
     if (pBt.numChildren() == 0) {
         return platform::Error{"no-background", "the button background has no drawn child to replace"};
     }

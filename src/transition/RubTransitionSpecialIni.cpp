@@ -1,6 +1,6 @@
 #include "src/transition/RubTransitionSpecialIni.h"
 
-#include "src/appdata/AppData.h"
+#include "src/metrics/ScreenMetrics.h"
 #include "src/tirvel/appManager/AppManager.h"
 #include "src/tirvel/display/RubTransitionEvent.h"
 
@@ -16,7 +16,7 @@ void RubTransitionSpecialIni::doOpen() {
 
 void RubTransitionSpecialIni::doClose() {
     send(RubTransitionEvent::ON_GONEXTRQT);
-    start(-appdata::AppData::appW, RubTransitionEvent::ON_CLOSEFINISHED);
+    start(-metrics::ScreenMetrics::appW, RubTransitionEvent::ON_CLOSEFINISHED);
 }
 
 void RubTransitionSpecialIni::start(double toX, const char* endNotice) {

@@ -1,11 +1,11 @@
 #include "src/transition/transiAppBase.h"
 
-#include "src/appdata/AppData.h"
+#include "src/metrics/ScreenMetrics.h"
 
 namespace transition {
 
 double transiAppBase::distance() const {
-    return appdata::AppData::appW;
+    return metrics::ScreenMetrics::appW;
 }
 
 }  // namespace transition

@@ -1,11 +1,11 @@
 #include "src/tirvel/ui/ButtonBaseCollOffset2.h"
 
-#include "src/appdata/AppData.h"
+#include "src/metrics/ScreenMetrics.h"
 
 namespace tirvel::ui {
 
 ButtonBaseCollOffset2::ButtonBaseCollOffset2() {
-    setMouseChildren(appdata::AppData::isTabletLayout);
+    setMouseChildren(metrics::ScreenMetrics::isTabletLayout);
 }
 
 void ButtonBaseCollOffset2::setMouseDown() {

@@ -3,7 +3,7 @@
 #include "platform/core/TraceLog.h"
 #include "platform/display/Sprite.h"
 #include "platform/render/Bitmap.h"
-#include "src/appdata/AppData.h"
+#include "src/metrics/ScreenMetrics.h"
 #include "src/tirvel/outils/ScaleTool.h"
 
 namespace tirvel::ui {
@@ -24,7 +24,7 @@ platform::Status ButtonIcoGen::create(const platform::BitmapDataPtr& pFd, const 
     if (!background) {
         return background.error();
     }
-    const double ratio = appdata::AppData::ratio;
+    const double ratio = metrics::ScreenMetrics::ratio;
     auto icon = std::make_shared<platform::Bitmap>(pIco);
     icon->setWidth(pIco->width() * ratio);
     icon->setHeight(pIco->height() * ratio);

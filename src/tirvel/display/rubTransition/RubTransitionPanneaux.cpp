@@ -1,17 +1,17 @@
 #include "src/tirvel/display/rubTransition/RubTransitionPanneaux.h"
 
 #include "platform/display/Stage.h"
-#include "src/appdata/AppData.h"
+#include "src/metrics/ScreenMetrics.h"
 
 namespace tirvel::display::rubTransition {
 
 double RubTransitionPanneaux::distance() const {
-    return appdata::AppData::appW;
+    return metrics::ScreenMetrics::appW;
 }
 
 void RubTransitionPanneaux::slideStarting() {
-    double w = appdata::AppData::appW;
-    double h = appdata::AppData::appH;
+    double w = metrics::ScreenMetrics::appW;
+    double h = metrics::ScreenMetrics::appH;
     if (const platform::Stage* stage = screen().stage()) {
         w = stage->stageWidth();
         h = stage->stageHeight();
