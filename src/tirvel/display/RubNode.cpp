@@ -2,40 +2,35 @@
 
 namespace tirvel::display {
 
-RubNode::RubNode(std::shared_ptr<const pugi::xml_document> document, pugi::xml_node node)
-    : _document(std::move(document)), _node(node) {}
+RubNode::RubNode(std::shared_ptr<const platform::XmlDocument> document, platform::XmlElement element)
+    : _document(std::move(document)), _element(element) {}
 
 platform::Result<RubNode> RubNode::parse(std::string_view text) {
     if (text.size() > kMaxDocumentBytes) {
         return platform::Result<RubNode>::failure(
             "too-large", "screen map of " + std::to_string(text.size()) + " bytes is over the limit");
     }
-    auto document = std::make_shared<pugi::xml_document>();
-    // pugixml never reads a DTD; without parse_doctype a DOCTYPE is skipped, not interpreted.
-    unsigned options = pugi::parse_default & ~pugi::parse_doctype;
-    pugi::xml_parse_result result =
-        document->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
-    if (!result) {
-        return platform::Result<RubNode>::failure("corrupt", std::string("screen map: ") +
-                                                                 result.description() + " at offset " +
-                                                                 std::to_string(result.offset));
+    platform::XmlLimits limits;
+    limits.maxBytes = kMaxDocumentBytes;
+    auto parsed = platform::XmlDocument::parse(text, limits);
+    if (!parsed) {
+        return platform::Result<RubNode>::failure("corrupt", "screen map: " + parsed.error().describe());
     }
-    pugi::xml_node root = document->document_element();
-    if (!root) {
-        return platform::Result<RubNode>::failure("corrupt", "screen map has no root element");
-    }
+    auto document = std::make_shared<const platform::XmlDocument>(std::move(parsed).value());
+    platform::XmlElement root = document->root();
     return RubNode(std::move(document), root);
 }
 
 RubNode RubNode::child(const char* name) const {
-    pugi::xml_node found = _node.child(name);
+    platform::XmlElement found = _element.child(name);
     return found ? RubNode(_document, found) : RubNode();
 }
 
 std::vector<RubNode> RubNode::rubsWithId(std::string_view id) const {
     std::vector<RubNode> out;
-    for (pugi::xml_node rub = _node.child("rub"); rub; rub = rub.next_sibling("rub")) {
-        if (id == std::string_view(rub.attribute("id").as_string())) {
+    for (const platform::XmlElement& rub : _element.children("rub")) {
+        // A missing id reads as empty, as every attribute of the map does.
+        if (rub.attribute("id") == id) {
             out.emplace_back(_document, rub);
         }
     }
@@ -43,9 +38,14 @@ std::vector<RubNode> RubNode::rubsWithId(std::string_view id) const {
 }
 
 std::vector<RubNode> RubNode::rubs() const {
+    return wrap(_element.children("rub"));
+}
+
+std::vector<RubNode> RubNode::wrap(const std::vector<platform::XmlElement>& elements) const {
     std::vector<RubNode> out;
-    for (pugi::xml_node rub = _node.child("rub"); rub; rub = rub.next_sibling("rub")) {
-        out.emplace_back(_document, rub);
+    out.reserve(elements.size());
+    for (const platform::XmlElement& each : elements) {
+        out.emplace_back(_document, each);
     }
     return out;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Result.h"
+#include "platform/data/XmlDocument.h"
+#include "platform/data/XmlElement.h"
 
 namespace tirvel::display {
 
@@ -16,18 +17,20 @@ namespace tirvel::display {
 class RubNode {
   public:
     RubNode() = default;
-    RubNode(std::shared_ptr<const pugi::xml_document> document, pugi::xml_node node);
+    RubNode(std::shared_ptr<const platform::XmlDocument> document, platform::XmlElement element);
 
-    // Parses a whole document and returns its root element. Only the predefined entities and
-    // numeric references are expanded; a document over the size limit is refused.
+    // Parses a whole document and returns its root element. The map is read as every XML
+    // document is: a DOCTYPE is refused and only the predefined entities and numeric references
+    // are expanded. A document over the size limit gives "too-large", any other fault "corrupt"
+    // with a message that names where it is.
     static platform::Result<RubNode> parse(std::string_view text);
     static constexpr size_t kMaxDocumentBytes = 16 * 1024 * 1024;
 
-    bool empty() const { return !_node; }
-    std::string name() const { return _node.name(); }
+    bool empty() const { return !_element; }
+    std::string name() const { return _element.name(); }
     // The attribute's text; empty when it is missing.
-    std::string attribute(const char* name) const { return _node.attribute(name).as_string(); }
-    bool hasAttribute(const char* name) const { return static_cast<bool>(_node.attribute(name)); }
+    std::string attribute(const char* name) const { return _element.attribute(name); }
+    bool hasAttribute(const char* name) const { return _element.hasAttribute(name); }
 
     // The first child element with that name; empty when there is none.
     RubNode child(const char* name) const;
@@ -36,12 +39,14 @@ class RubNode {
     std::vector<RubNode> rubs() const;
 
     // The underlying element, for screens that read their own content elements.
-    pugi::xml_node node() const { return _node; }
-    const std::shared_ptr<const pugi::xml_document>& document() const { return _document; }
+    platform::XmlElement node() const { return _element; }
+    const std::shared_ptr<const platform::XmlDocument>& document() const { return _document; }
 
   private:
-    std::shared_ptr<const pugi::xml_document> _document;
-    pugi::xml_node _node;
+    std::vector<RubNode> wrap(const std::vector<platform::XmlElement>& elements) const;
+
+    std::shared_ptr<const platform::XmlDocument> _document;
+    platform::XmlElement _element;
 };
 
 }  // namespace tirvel::display

@@ -335,17 +335,32 @@ TEST_F(ScreenContainer, ClosedContainerWhoseOnlyChildIsItsScreenIsLeftEmpty) {
     EXPECT_EQ(journalOf("hide"), (Strings{"2/2", "2"}));
 }
 
-TEST(ScreenMapText, MalformedMapIsRefusedWithItsPosition) {
-    auto parsed = RubNode::parse("<structure><rubriques><rub id=\"1\"></rubriques></structure>");
+// Screen map texts that are refused before any screen is made.
+struct BadMapTextCase {
+    const char* name;
+    const char* text;
+    const char* traced;  // a fragment of the error's message
+};
+
+class BadScreenMapText : public ::testing::TestWithParam<BadMapTextCase> {};
+
+TEST_P(BadScreenMapText, IsRefusedWithItsPosition) {
+    const BadMapTextCase& c = GetParam();
+    auto parsed = RubNode::parse(c.text);
     ASSERT_FALSE(parsed.ok());
     EXPECT_EQ(parsed.error().code, "corrupt");
-    EXPECT_NE(parsed.error().message.find("at offset"), std::string::npos);
-    // Only the predefined entities are known; a declared one is not expanded.
-    auto entity = RubNode::parse(R"(<!DOCTYPE s [<!ENTITY x "boom">]><s a="&x;"/>)");
-    if (entity.ok()) {
-        EXPECT_EQ(entity.value().attribute("a").find("boom"), std::string::npos);
-    }
+    EXPECT_NE(parsed.error().message.find("offset"), std::string::npos) << parsed.error().message;
+    EXPECT_NE(parsed.error().message.find(c.traced), std::string::npos) << parsed.error().message;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadScreenMapText,
+    ::testing::Values(
+        BadMapTextCase{"Malformed", "<structure><rubriques><rub id=\"1\"></rubriques></structure>", "offset"},
+        // Only the predefined entities are known: a map that declares its own is not read at all.
+        BadMapTextCase{"Doctype", R"(<!DOCTYPE s [<!ENTITY x "boom">]><s a="&x;"/>)", "DOCTYPE"},
+        BadMapTextCase{"DoctypeAfterComment", "<!-- map --><!DOCTYPE structure><structure/>", "DOCTYPE"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ScreenContainer, ToolkitClassesAreRegisteredUnderTheirNames) {
     auto& registry = display::ClassRegistry::instance();

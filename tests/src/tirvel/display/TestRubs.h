@@ -93,9 +93,8 @@ class ProbeRub : public display::RubManager {
             return node.name();
         }
         std::string out;
-        for (pugi::xml_node n = node.node(); n && std::string(n.name()) == "rub"; n = n.parent()) {
-            out = out.empty() ? n.attribute("id").as_string()
-                              : std::string(n.attribute("id").as_string()) + "/" + out;
+        for (platform::XmlElement n = node.node(); n && n.name() == "rub"; n = n.parent()) {
+            out = out.empty() ? n.attribute("id") : n.attribute("id") + "/" + out;
         }
         return out;
     }
