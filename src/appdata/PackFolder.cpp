@@ -274,22 +274,13 @@ platform::Result<std::vector<Value>> PackFolder::getTestsListToDL() {
         return std::find(stems.begin(), stems.end(), id) != stems.end();
     };
     std::vector<Value> missing;
-    for (const std::vector<int>* list : {&AppData::tabSerieBase, &AppData::tabSerieOral}) {
-        for (int id : *list) {
-            if (!present(std::to_string(id))) {
-                missing.emplace_back(id);
-            }
+    for (const std::string& id : knownPackIds()) {
+        if (id == "cours" || present(id)) {
+            continue;
         }
-    }
-    for (const std::string& id : AppData::tabSeriePieges) {
-        if (!present(id)) {
-            missing.emplace_back(id);
-        }
-    }
-    for (int id : AppData::tabSerieRecycle) {
-        if (!present(std::to_string(id))) {
-            missing.emplace_back(id);
-        }
+        // Series are named by their number, trap series by their text id.
+        const bool trap = id.front() == 'p';
+        missing.push_back(trap ? Value(id) : Value(std::stoi(id)));
     }
     return missing;
 }

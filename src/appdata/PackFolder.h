@@ -57,7 +57,8 @@ class PackFolder {
     // numbers as integers and trap ids as text. Errors: "not-ready", or the listing's error.
     static platform::Result<std::vector<platform::Value>> getTestsListToDL();
 
-    // The 71 pack ids, and whether a text is one of them.
+    // The 71 pack ids: the series of AppData's four tables in download order, then "cours". This
+    // is the one list every reader of pack ids goes through. And whether a text is one of them.
     static const std::vector<std::string>& knownPackIds();
     static bool isKnownPackId(std::string_view id);
     // A series id as its pack id text: an integer (or a whole double) in decimal, a text as it

@@ -14,6 +14,7 @@
 #include "src/appdata/DownloadBytes.h"
 #include "src/appdata/DownloadErrorEvent.h"
 #include "src/appdata/PackCheck.h"
+#include "src/appdata/PackFolder.h"
 #include "src/shell/AppUtils.h"
 
 #ifndef ROADCODE_CONTENT_HOST
@@ -50,24 +51,6 @@ std::string serverCode(const std::string& id) {
     std::string digits = trap ? id.substr(1) : id;
     digits.insert(0, 7 - digits.size(), '0');
     return std::string("rcpk") + (trap ? "p" : "s") + digits;
-}
-
-std::vector<std::string> allPackIds() {
-    std::vector<std::string> ids;
-    for (int id : AppData::tabSerieBase) {
-        ids.push_back(std::to_string(id));
-    }
-    for (int id : AppData::tabSerieOral) {
-        ids.push_back(std::to_string(id));
-    }
-    for (int id : AppData::tabSerieRecycle) {
-        ids.push_back(std::to_string(id));
-    }
-    for (const std::string& id : AppData::tabSeriePieges) {
-        ids.push_back(id);
-    }
-    ids.push_back(PopLoad::kCoursId);
-    return ids;
 }
 
 // A downloaded pack passes the pack probe with the engine's quick check; a pack that fails is
@@ -107,7 +90,7 @@ struct PopLoad::View {
 const std::map<std::string, std::string, std::less<>>& PopLoad::obRefDb() {
     static const std::map<std::string, std::string, std::less<>> table = [] {
         std::map<std::string, std::string, std::less<>> stems;
-        for (const std::string& id : allPackIds()) {
+        for (const std::string& id : PackFolder::knownPackIds()) {
             stems.emplace(id, serverCode(id) + "_" + kStemTag);
         }
         return stems;
