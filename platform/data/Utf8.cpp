@@ -8,40 +8,47 @@ bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// Length of the well-formed sequence that starts at text[i], or 0 when it is ill-formed.
-std::size_t sequenceLength(std::string_view text, std::size_t i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const std::size_t left = text.size() - i;
+}  // namespace
+
+Utf8::Decoded Utf8::decode(std::string_view text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const std::size_t left = text.size() - at;
+    auto next = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    auto sequence = [&](std::size_t length, unsigned char leadBits) -> Decoded {
+        if (left < length) {
+            return {};
+        }
+        auto code = static_cast<char32_t>(byte & leadBits);
+        for (std::size_t k = 1; k < length; ++k) {
+            if (!isContinuation(next(k))) {
+                return {};
+            }
+            code = (code << 6) | (next(k) & 0x3F);
+        }
+        return {code, length};
+    };
     if (byte < 0x80) {
-        return 1;
+        return {byte, 1};
     }
-    auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
     if (byte >= 0xC2 && byte <= 0xDF) {
-        return left >= 2 && isContinuation(at(1)) ? 2 : 0;
+        return sequence(2, 0x1F);
     }
     if (byte >= 0xE0 && byte <= 0xEF) {
-        if (left < 3 || !isContinuation(at(1)) || !isContinuation(at(2))) {
-            return 0;
-        }
         // E0 needs a second byte of A0 or more (no overlong forms); ED stops before the surrogates.
-        if ((byte == 0xE0 && at(1) < 0xA0) || (byte == 0xED && at(1) > 0x9F)) {
-            return 0;
+        if (left >= 2 && ((byte == 0xE0 && next(1) < 0xA0) || (byte == 0xED && next(1) > 0x9F))) {
+            return {};
         }
-        return 3;
+        return sequence(3, 0x0F);
     }
     if (byte >= 0xF0 && byte <= 0xF4) {
-        if (left < 4 || !isContinuation(at(1)) || !isContinuation(at(2)) || !isContinuation(at(3))) {
-            return 0;
+        // F0 needs a second byte of 90 or more (no overlong forms); F4 stops at U+10FFFF.
+        if (left >= 2 && ((byte == 0xF0 && next(1) < 0x90) || (byte == 0xF4 && next(1) > 0x8F))) {
+            return {};
         }
-        if ((byte == 0xF0 && at(1) < 0x90) || (byte == 0xF4 && at(1) > 0x8F)) {
-            return 0;
-        }
-        return 4;
+        return sequence(4, 0x07);
     }
-    return 0;
+    return {};
 }
-
-}  // namespace
 
 std::size_t Utf8::firstInvalid(std::string_view text) {
     std::size_t i = 0;
@@ -51,7 +58,7 @@ std::size_t Utf8::firstInvalid(std::string_view text) {
             ++i;
             continue;
         }
-        const std::size_t length = sequenceLength(text, i);
+        const std::size_t length = decode(text, i).length;
         if (length == 0) {
             return i;
         }
