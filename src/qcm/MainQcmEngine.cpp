@@ -721,6 +721,7 @@ void MainQcmEngine::validQuestion() {
         return;
     }
     _questionLive = false;
+    playerTexte->lockLetters();
     gestTimer->stop();
     _finLecture.reset();
     const qcmdata::Diapo* diapo = diapoOf(idDiapoAct);
@@ -770,6 +771,7 @@ void MainQcmEngine::onQuestionTimeOut(Event&) {
         return;
     }
     _questionLive = false;
+    playerTexte->lockLetters();
     _finLecture.reset();
     const qcmdata::Diapo* diapo = diapoOf(idDiapoAct);
     if (!diapo) {

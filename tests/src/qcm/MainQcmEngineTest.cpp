@@ -248,6 +248,7 @@ TEST_F(MainQcmEngineTest, RecordsOfAnAnswerATimeOutAndACorrectionPage) {
     medias->ready(3);
     finishReading();
     views.timer->timeOut();
+    EXPECT_EQ(views.log.count("texte.lockLetters"), 2);
     const std::vector<std::string> timedOut(answered.begin(), answered.end() - 1);
     EXPECT_EQ(names(record(2)), timedOut);
     EXPECT_EQ(record(2).get("reponseUtilisateur").asString(), "");

@@ -143,6 +143,7 @@ class FakeSurfaceTexte : public modules::ISurfaceTexte {
         ticks = pAnswer;
         log.add("texte.affBRPS " + letters(pAnswer));
     }
+    void lockLetters() override { log.add("texte.lockLetters"); }
     void clearAll(bool pExceptUserInput) override {
         if (!pExceptUserInput) {
             reponse = {};
