@@ -356,5 +356,108 @@ TEST_F(OutilsTest, ConstructionScalesAndSetsTheLabelFonts) {
     }
 }
 
+struct Place {
+    const char* button;
+    double x, y;
+};
+
+class OutilsLayoutTest : public OutilsTest {
+  protected:
+    double w(const char* name) const { return bar->button(name)->width(); }
+    double ht(const char* name) const { return bar->button(name)->height(); }
+    void expectPlaces(const std::vector<Place>& places) const {
+        for (const Place& p : places) {
+            EXPECT_NEAR(bar->button(p.button)->x(), p.x, 1e-6) << p.button;
+            EXPECT_NEAR(bar->button(p.button)->y(), p.y, 1e-6) << p.button;
+        }
+    }
+};
+
+TEST_F(OutilsLayoutTest, HandsetPortraitAndLandscape) {
+    for (bool notched : {false, true}) {
+        SCOPED_TRACE(notched ? "notched" : "plain");
+        make("handset", 2);
+        MainQcm::isIphoneX = notched;
+        const double appW = 640, appH = 960, m = 8, r = 2;
+        // The validate button's size is its background's, times the ratio.
+        const double vw = 96 * r, vh = 40 * r;
+        bar->adaptSurfaceToStage(false);
+        const double row =
+            notched ? appH - ht("btSwitchQuestRep") - 64 * r : appH - ht("btSwitchQuestRep") - m;
+        const double validY = notched ? row : appH - vh - m;
+        const double arrowsY = notched ? row : appH - ht("btDiapoSuiv") - m;
+        const double suivX = appW - w("btDiapoPrec") - m;
+        expectPlaces({{"btValidUserRqt", appW - vw - m, validY},
+                      {"btNextQ", appW - vw - m, validY},
+                      {"btDiapoSuiv", suivX, arrowsY},
+                      {"btDiapoPrec", suivX - w("btDiapoPrec") - 2 * m, arrowsY},
+                      {"btSwitchSound", 0, row},
+                      {"btSwitchQuestRep", appW / 2 - w("btSwitchQuestRep") - m - 30 * r, row},
+                      {"btSwitchPlayPause", appW / 2 + m - 30 * r, row}});
+
+        const double soundX = bar->button("btSwitchSound")->x(), soundY = bar->button("btSwitchSound")->y();
+        const double playX = bar->button("btSwitchPlayPause")->x();
+        bar->adaptSurfaceToStage(true);
+        const double l = 48 * r, x = notched ? 128 : 0;
+        const double arrowsX = appW - w("btDiapoPrec") - m - x + (notched ? m : 0);
+        const double suivY = appH - ht("btDiapoSuiv") - m + l;
+        expectPlaces({{"btValidUserRqt", appW - vw - m - x, appH - vh - m + l},
+                      {"btNextQ", appW - vw - m - x, appH - vh - m + l},
+                      {"btDiapoSuiv", arrowsX, suivY},
+                      {"btDiapoPrec", arrowsX, suivY - ht("btDiapoPrec") - 2 * m + 10 * r},
+                      {"btSwitchQuestRep", x, l + (notched ? 20 * r : 0)},
+                      {"btSwitchPlayPause", playX, l - 100 * r},
+                      {"btSwitchSound", soundX, soundY}});
+        h.stage().removeChildren();
+    }
+}
+
+TEST_F(OutilsLayoutTest, TabletPortraitAndLandscape) {
+    make("tablet", 1);
+    const double appW = 1024, appH = 748, d = 20, i = 4;
+    bar->adaptSurfaceToStage(false);
+    const double validX = appW - w("btValidUserRqt") - d, validY = appH - ht("btValidUserRqt") - d;
+    const double row = appH - ht("btSwitchQuestRep") - d;
+    const double suivX = appW - w("btDiapoPrec") - d;
+    expectPlaces({{"btValidUserRqt", validX, validY},
+                  {"btNextQ", validX, validY},
+                  {"btDiapoSuiv", suivX, appH - ht("btDiapoSuiv") - d},
+                  {"btDiapoPrec", suivX - w("btDiapoPrec") - 2 * i, appH - ht("btDiapoSuiv") - d},
+                  {"btSwitchQuestRep", appW / 2 - w("btSwitchQuestRep") - d, row},
+                  {"btSwitchPlayPause", appW / 2 + d, row},
+                  {"btSwitchSound", 0, row}});
+
+    const double suivY = appH - ht("btDiapoSuiv") - d;
+    const double prevY = suivY - ht("btDiapoPrec") - 2 * i;
+    const double column = appW - w("btSwitchQuestRep") - d;
+    // The switches follow the top of the question text, unless play/pause would reach the arrows.
+    MainQcm::refMskY = 200;
+    bar->adaptSurfaceToStage(true);
+    expectPlaces({{"btValidUserRqt", validX, validY},
+                  {"btDiapoSuiv", appW - w("btDiapoPrec") - d, suivY},
+                  {"btDiapoPrec", appW - w("btDiapoPrec") - d, prevY},
+                  {"btSwitchQuestRep", column, 200},
+                  {"btSwitchPlayPause", column, 200 + ht("btSwitchQuestRep") + 2 * i},
+                  {"btSwitchSound", -100, validY}});
+    MainQcm::refMskY = 600;
+    bar->adaptSurfaceToStage(true);
+    const double playY = prevY - ht("btSwitchPlayPause") - 2 * i;
+    expectPlaces({{"btSwitchPlayPause", column, playY},
+                  {"btSwitchQuestRep", column, playY - ht("btSwitchQuestRep") - 2 * i}});
+}
+
+TEST_F(OutilsLayoutTest, ConstructionPlacesForTheStageOrientation) {
+    make("tablet", 1);
+    const double portraitY = bar->button("btSwitchQuestRep")->y();
+    h.stage().setOrientation(platform::StageOrientation::RotatedLeft);
+    MainQcm::refMskY = 100;
+    build("mcOutilsCl");
+    EXPECT_NE(bar->button("btSwitchQuestRep")->y(), portraitY);
+    EXPECT_EQ(bar->button("btSwitchSound")->x(), -100);
+    h.stage().setOrientation(platform::StageOrientation::UpsideDown);
+    build("mcOutilsCl");
+    EXPECT_EQ(bar->button("btSwitchSound")->x(), 0);
+}
+
 }  // namespace
 }  // namespace modules
