@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "platform/events/Event.h"
@@ -8,7 +7,7 @@
 namespace modules::events {
 
 // The event of the message-to-instructor panel: plain, never bubbling, not cancellable. A send
-// request carries the learner's text in mess.
+// request carries the learner's text in mess; the focus events carry none.
 class MonitEvent : public platform::EventOf<MonitEvent> {
   public:
     static constexpr const char* ON_SENDMESS_PRESSED = "ON_SENDMESS_PRESSED";
