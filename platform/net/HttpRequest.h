@@ -16,9 +16,10 @@ struct HttpRequest {
     HttpHeaders headers;
     Bytes body;
     std::string contentType = "application/octet-stream";
-    // The low-speed limit: the transfer fails with "stalled" when fewer than lowSpeedBytes bytes
-    // a second, on average, arrive over any lowSpeedSeconds seconds. Time during which the
-    // stream holds the transfer for unread data does not count. 0 seconds for no limit.
+    // The low-speed limit: the transfer fails with NetError::STALLED when fewer than
+    // lowSpeedBytes bytes a second, on average, arrive over any lowSpeedSeconds seconds. Time
+    // during which the stream holds the transfer for unread data does not count. 0 seconds for
+    // no limit.
     std::uint64_t lowSpeedBytes = 1;
     int lowSpeedSeconds = 30;
 };

@@ -11,6 +11,7 @@
 
 #include "platform/core/PendingWork.h"
 #include "platform/core/TraceLog.h"
+#include "platform/net/NetError.h"
 
 namespace platform {
 namespace {
@@ -85,19 +86,19 @@ std::string errorCodeFor(CURLcode result) {
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CACERT_BADFILE:
-            return "tls";
+            return NetError::TLS;
         case CURLE_COULDNT_CONNECT:
         case CURLE_COULDNT_RESOLVE_HOST:
-            return "connect";
+            return NetError::CONNECT;
         case CURLE_PARTIAL_FILE:
-            return "partial";
+            return NetError::PARTIAL;
         case CURLE_WEIRD_SERVER_REPLY:
         case CURLE_UNSUPPORTED_PROTOCOL:
-            return "protocol";
+            return NetError::PROTOCOL;
         case CURLE_OPERATION_TIMEDOUT:
-            return "timeout";
+            return NetError::TIMEOUT;
         default:
-            return "io";
+            return NetError::IO;
     }
 }
 
@@ -132,7 +133,7 @@ struct HttpStream::Transfer {
     bool statusSent = false;
     bool redirecting = false;
     std::string failure;
-    // The error code of a failure found here; "protocol" when empty.
+    // The error code of a failure found here; NetError::PROTOCOL when empty.
     std::string failureCode;
     // Bytes of the responses so far, headers included, for the low-speed limit.
     uint64_t wireBytes = 0;
@@ -427,7 +428,7 @@ CURLcode perform(HttpStream::Transfer& t, CURLM* multi) {
             if (t.wireBytes - windowBytes < minimum) {
                 t.failure = "the transfer stalled: fewer than " + std::to_string(t.request.lowSpeedBytes) +
                             " bytes a second arrived over " + std::to_string(window.count()) + " s";
-                t.failureCode = "stalled";
+                t.failureCode = NetError::STALLED;
                 result = CURLE_OPERATION_TIMEDOUT;
                 break;
             }
@@ -533,7 +534,7 @@ void HttpStream::run(std::shared_ptr<Transfer> transfer) {
                 }
             }
             std::string code = t.failure.empty()       ? errorCodeFor(result)
-                               : t.failureCode.empty() ? std::string("protocol")
+                               : t.failureCode.empty() ? std::string(NetError::PROTOCOL)
                                                        : t.failureCode;
             trace("error: http " + t.url + ": " + message);
             t.post([message, code, ticket = t.ticket](HttpStream& stream) {

@@ -18,8 +18,9 @@ namespace platform {
 // this order: "open"; "httpResponseStatus" with the status and every header field in the
 // order received, before any of the body; "progress" whenever body bytes have arrived (they
 // wait in the stream until read); then "complete" or "ioError". close() aborts the transfer and
-// no event follows it. Nothing is retried. An "ioError" carries one of the codes "tls",
-// "connect", "partial", "protocol", "timeout", "stalled" (the request's low-speed limit) or "io".
+// no event follows it. Nothing is retried. An "ioError" carries one of the codes of NetError
+// ("tls", "connect", "partial", "protocol", "timeout", "stalled" for the request's low-speed
+// limit, or "io").
 //
 // Only http and https URLs are accepted. HTTPS always verifies the server's certificate and
 // host name; the only knob is an extra trusted CA file. Redirects are followed up to

@@ -8,6 +8,7 @@
 
 #include "platform/core/TraceLog.h"
 #include "platform/display/VideoPlane.h"
+#include "platform/render/OpaqueCover.h"
 #include "platform/render/RenderContext.h"
 
 namespace platform {
@@ -107,12 +108,16 @@ std::pair<int, int> Renderer::paintDamage(Stage& stage, const cairo_region_t* da
     if (bands == 1) {
         cairo_t* cr = cairo_create(_image->surface());
         clipTo(cr, damage);
-        paintBackground(cr, _background);
-        paintPlanes(cr, stage);
+        OpaqueCover cover = OpaqueCover::find(stage, stage.matrix(), extents, _lastBounds, &_fromPicture);
+        if (!cover.found()) {
+            paintBackground(cr, _background);
+            paintPlanes(cr, stage);
+        }
         TreePainter painter(cr, stage.quality());
         painter.setCulling(full ? nullptr : damage, &_lastBounds);
         painter.setCache(&_cache);
         painter.setMoving(&_fromPicture);
+        painter.setCover(&cover);
         painter.paintNode(stage, Matrix{});
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
             trace(std::string("Renderer: drawing failed: ") + cairo_status_to_string(cairo_status(cr)));
@@ -162,12 +167,18 @@ std::pair<int, int> Renderer::paintBand(Stage& stage, const cairo_region_t* regi
     cairo_surface_set_device_offset(surface, 0, -top);
     cairo_t* cr = cairo_create(surface);
     clipTo(cr, region);
-    paintBackground(cr, _background);
-    paintPlanes(cr, stage);
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(region, &extents);
+    OpaqueCover cover = OpaqueCover::find(stage, stage.matrix(), extents, _lastBounds, &_fromPicture);
+    if (!cover.found()) {
+        paintBackground(cr, _background);
+        paintPlanes(cr, stage);
+    }
     TreePainter painter(cr, stage.quality());
     painter.setCulling(region, &_lastBounds);
     painter.setCache(&_cache);
     painter.setMoving(&_fromPicture);
+    painter.setCover(&cover);
     painter.paintNode(stage, Matrix{});
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);

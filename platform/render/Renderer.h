@@ -29,7 +29,8 @@ struct RenderStats {
 // Draws a stage's display tree into an opaque ARGB image at device pixels, one pixel per stage
 // unit, over the stage's video planes. Only changed areas are redrawn: the damage of a frame is
 // the union of the last drawn and the new bounds of every object that changed, with the areas
-// where a plane moved or showed a new picture, and drawing is clipped to it. A large damage is
+// where a plane moved or showed a new picture, and drawing is clipped to it. What lies under an
+// opaque rectangle that covers the whole damage (a screen's background) is not drawn. A large damage is
 // cut into bands of whole rows drawn at once on several threads, each with its own Cairo
 // context over its rows of the image; the picture is the same as drawn in one piece.
 // A large container that only moves from one frame to the next (a screen sliding in or out, a

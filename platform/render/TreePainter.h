@@ -11,6 +11,7 @@
 namespace platform {
 
 class BitmapCache;
+class OpaqueCover;
 
 // Device-pixel bounds of each drawn subtree, as the renderer measured them for a frame.
 using BoundsMap = std::unordered_map<const DisplayObject*, Rectangle>;
@@ -34,6 +35,8 @@ class TreePainter {
     // Subtrees that have only moved since their picture was drawn: they are drawn from their
     // cached picture, at its nearest whole-pixel offset.
     void setMoving(const std::unordered_set<const DisplayObject*>* moving) { _moving = moving; }
+    // Everything painted before the cover's object is hidden by it and left out.
+    void setCover(const OpaqueCover* cover);
 
     // Paints an object under its parent's transform, with its own look.
     void paintNode(const DisplayObject& node, const Matrix& parentToDevice);
@@ -73,6 +76,8 @@ class TreePainter {
     const BoundsMap* _bounds = nullptr;
     BitmapCache* _cache = nullptr;
     const std::unordered_set<const DisplayObject*>* _moving = nullptr;
+    // Until the cover is reached.
+    const OpaqueCover* _cover = nullptr;
     int _objectsPainted = 0;
     int _cacheRenders = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/PendingWork.h"
 #include "platform/core/TraceLog.h"
+#include "platform/sqlite/SqlError.h"
 
 namespace platform {
 
@@ -52,15 +53,17 @@ void AsyncSqlConnection::openReadOnly(const std::string& path, OpenHandler done,
 void AsyncSqlConnection::query(std::string sql, std::vector<SqlValue> params, QueryHandler done) {
     if (!_session) {
         // Not open: the failure still arrives as a completion, never synchronously.
-        _loop.post([done = std::move(
-                        done)] { done(Result<SqlRows>::failure("misuse", "the connection is not open")); },
-                   _life);
+        _loop.post(
+            [done = std::move(done)] {
+                done(Result<SqlRows>::failure(SqlError::MISUSE, "the connection is not open"));
+            },
+            _life);
         return;
     }
     _worker->push([session = _session, sql = std::move(sql), params = std::move(params),
                    done = std::move(done), loop = &_loop, token = std::weak_ptr<void>(_token),
                    ticket = PendingWork::begin("sqlite")]() mutable {
-        Result<SqlRows> rows = Result<SqlRows>::failure("cancelled");
+        Result<SqlRows> rows = Result<SqlRows>::failure(SqlError::CANCELLED);
         {
             std::unique_lock lock(session->mutex);
             if (session->cancelled) {

@@ -75,7 +75,7 @@ Result<SqlConnection> SqlConnection::open(const std::string& path, int flags, co
     // A name such as "file:x?vfs=..." would be read as a URI by an engine built to accept them
     // everywhere; a plain name is always taken literally.
     if (path.empty() || path.rfind("file:", 0) == 0 || path == ":memory:") {
-        return Result<SqlConnection>::failure("cant-open", "not a plain database file name: " + path);
+        return Result<SqlConnection>::failure(SqlError::CANT_OPEN, "not a plain database file name: " + path);
     }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -102,7 +102,7 @@ Result<SqlConnection> SqlConnection::open(const std::string& path, int flags, co
 
 Result<SqlStatement> SqlConnection::prepare(std::string_view sql) {
     if (!_db) {
-        return Result<SqlStatement>::failure("misuse", "the connection is closed");
+        return Result<SqlStatement>::failure(SqlError::MISUSE, "the connection is closed");
     }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -114,13 +114,13 @@ Result<SqlStatement> SqlConnection::prepare(std::string_view sql) {
         return SqlStatement::failure(_db, *_guard, rc, "prepare");
     }
     if (!stmt) {
-        return Result<SqlStatement>::failure("sql", "prepare: the statement is empty");
+        return Result<SqlStatement>::failure(SqlError::SQL, "prepare: the statement is empty");
     }
     // One statement at a time: a second one hidden after the first is refused.
     std::string_view rest(tail, static_cast<size_t>(sql.data() + sql.size() - tail));
     if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
         sqlite3_finalize(stmt);
-        return Result<SqlStatement>::failure("sql", "prepare: more than one statement");
+        return Result<SqlStatement>::failure(SqlError::SQL, "prepare: more than one statement");
     }
     return SqlStatement(_db, stmt, _guard);
 }

@@ -15,34 +15,34 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 std::string codeFor(int resultCode, std::string_view message) {
     switch (resultCode & 0xFF) {
         case SQLITE_NOTADB:
-            return "not-a-database";
+            return SqlError::NOT_A_DATABASE;
         case SQLITE_CORRUPT:
-            return "corrupt";
+            return SqlError::CORRUPT;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return "busy";
+            return SqlError::BUSY;
         case SQLITE_IOERR:
-            return "io";
+            return SqlError::IO;
         case SQLITE_CANTOPEN:
-            return "cant-open";
+            return SqlError::CANT_OPEN;
         case SQLITE_READONLY:
-            return "read-only";
+            return SqlError::READ_ONLY;
         case SQLITE_TOOBIG:
-            return "too-big";
+            return SqlError::TOO_BIG;
         case SQLITE_INTERRUPT:
-            return "cancelled";
+            return SqlError::CANCELLED;
         case SQLITE_RANGE:
-            return "bad-parameter";
+            return SqlError::BAD_PARAMETER;
         case SQLITE_ERROR:
             if (startsWith(message, "no such table")) {
-                return "no-such-table";
+                return SqlError::NO_SUCH_TABLE;
             }
             if (startsWith(message, "no such column")) {
-                return "no-such-column";
+                return SqlError::NO_SUCH_COLUMN;
             }
-            return "sql";
+            return SqlError::SQL;
         default:
-            return "sqlite";
+            return SqlError::SQLITE;
     }
 }
 

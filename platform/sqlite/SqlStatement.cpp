@@ -30,8 +30,8 @@ SqlStatement& SqlStatement::operator=(SqlStatement&& other) noexcept {
 
 Error SqlStatement::failure(sqlite3* db, const SqlGuard& guard, int rc, std::string_view context) {
     if ((rc & 0xFF) == SQLITE_INTERRUPT && guard.timedOut()) {
-        return Error{"timeout", std::string(context) + ": the statement ran past its deadline of " +
-                                    std::to_string(guard.limits().statementTime.count()) + " ms"};
+        return Error{SqlError::TIMEOUT, std::string(context) + ": the statement ran past its deadline of " +
+                                            std::to_string(guard.limits().statementTime.count()) + " ms"};
     }
     return SqlError::from(db, rc, context);
 }
@@ -45,7 +45,7 @@ Status SqlStatement::check(int rc, std::string_view context) const {
 
 Status SqlStatement::bind(int index, const SqlValue& value) {
     if (!_stmt) {
-        return Status::failure("misuse", "bind on an empty statement");
+        return Status::failure(SqlError::MISUSE, "bind on an empty statement");
     }
     int rc = SQLITE_OK;
     std::string_view bytes = value.view();
@@ -71,11 +71,11 @@ Status SqlStatement::bind(int index, const SqlValue& value) {
 
 Status SqlStatement::bind(std::string_view name, const SqlValue& value) {
     if (!_stmt) {
-        return Status::failure("misuse", "bind on an empty statement");
+        return Status::failure(SqlError::MISUSE, "bind on an empty statement");
     }
     int index = sqlite3_bind_parameter_index(_stmt, std::string(name).c_str());
     if (index == 0) {
-        return Status::failure("bad-parameter", "no parameter named " + std::string(name));
+        return Status::failure(SqlError::BAD_PARAMETER, "no parameter named " + std::string(name));
     }
     return bind(index, value);
 }
@@ -92,7 +92,7 @@ Status SqlStatement::bindAll(const std::vector<SqlValue>& values) {
 
 Result<bool> SqlStatement::step() {
     if (!_stmt) {
-        return Result<bool>::failure("misuse", "step on an empty statement");
+        return Result<bool>::failure(SqlError::MISUSE, "step on an empty statement");
     }
     if (_guard && !sqlite3_stmt_busy(_stmt)) {
         _guard->arm();
@@ -178,7 +178,7 @@ Result<SqlRows> SqlStatement::readAll() {
             bytes += static_cast<int64_t>(values.back().view().size());
             if (bytes > maxBytes) {
                 return Result<SqlRows>::failure(
-                    "too-big", "the rows of one query exceed " + std::to_string(maxBytes) + " bytes");
+                    SqlError::TOO_BIG, "the rows of one query exceed " + std::to_string(maxBytes) + " bytes");
             }
         }
         out.rows.push_back(std::move(values));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/storage/FileError.h"
 #include "platform/storage/Path.h"
 
 namespace platform {
@@ -19,23 +20,23 @@ namespace {
 std::string codeForErrno(int err) {
     switch (err) {
         case ENOENT:
-            return "not-found";
+            return FileError::NOT_FOUND;
         case EACCES:
         case EPERM:
         case EROFS:
-            return "permission";
+            return FileError::PERMISSION;
         case EEXIST:
         case ENOTEMPTY:
-            return "exists";
+            return FileError::EXISTS;
         case ENOTDIR:
-            return "not-directory";
+            return FileError::NOT_DIRECTORY;
         case EISDIR:
-            return "is-directory";
+            return FileError::IS_DIRECTORY;
         case ENOSPC:
         case EDQUOT:
-            return "no-space";
+            return FileError::NO_SPACE;
         default:
-            return "io";
+            return FileError::IO;
     }
 }
 

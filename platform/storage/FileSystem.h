@@ -13,7 +13,7 @@ namespace platform {
 using Bytes = std::vector<uint8_t>;
 
 // Synchronous file and folder operations. Failures come back as errors whose code says what
-// kind of failure it was ("not-found", "permission", "exists", "not-directory",
+// kind of failure it was (FileError: "not-found", "permission", "exists", "not-directory",
 // "is-directory", "no-space", "io") and whose message names the operation, the path and the
 // operating system's own words for the cause.
 class FileSystem {

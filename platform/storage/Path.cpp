@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/storage/FileError.h"
+
 namespace platform {
 
 std::string Path::join(std::string_view a, std::string_view b) {
@@ -77,17 +79,18 @@ std::string Path::parent(std::string_view path) {
 
 Status Path::checkName(std::string_view name) {
     if (name.empty()) {
-        return Status::failure("bad-name", "empty file name");
+        return Status::failure(FileError::BAD_NAME, "empty file name");
     }
     if (name == "." || name == "..") {
-        return Status::failure("bad-name", "file name is a folder reference: " + std::string(name));
+        return Status::failure(FileError::BAD_NAME, "file name is a folder reference: " + std::string(name));
     }
     for (unsigned char c : name) {
         if (c == '/' || c == '\\') {
-            return Status::failure("bad-name", "file name has a path separator: " + std::string(name));
+            return Status::failure(FileError::BAD_NAME,
+                                   "file name has a path separator: " + std::string(name));
         }
         if (c < 0x20 || c == 0x7F) {
-            return Status::failure("bad-name", "file name has a control character");
+            return Status::failure(FileError::BAD_NAME, "file name has a control character");
         }
     }
     return Status::success();

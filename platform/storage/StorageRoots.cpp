@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/storage/FileError.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
 
@@ -36,7 +37,7 @@ Result<StorageRoots> StorageRoots::forDesktop(const std::string& appName,
         cache = home.empty() ? "" : home + "/.cache";
     }
     if (data.empty() || cache.empty()) {
-        return Result<StorageRoots>::failure("not-found", "neither XDG folders nor HOME are set");
+        return Result<StorageRoots>::failure(FileError::NOT_FOUND, "neither XDG folders nor HOME are set");
     }
     StorageRoots roots;
     std::string base = Path::join(data, appName);

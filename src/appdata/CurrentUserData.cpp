@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/TraceLog.h"
+#include "platform/storage/FileError.h"
 #include "src/appdata/AppData.h"
+#include "src/appdata/DataError.h"
 #include "src/appdata/RecordFiles.h"
 
 namespace appdata {
@@ -104,12 +106,12 @@ platform::Result<Value> loadRecord(int id, std::string_view file, const Value& f
         return read;
     }
     if (read) {
-        read = platform::Error{"corrupt", path + " holds " + read->debugString() + ", not a record"};
+        read = platform::Error{DataError::CORRUPT, path + " holds " + read->debugString() + ", not a record"};
     }
-    if (read.error().code == "not-found") {
+    if (read.error().code == platform::FileError::NOT_FOUND) {
         platform::trace("profile " + std::to_string(id) + ": " + path +
                         " is missing; it starts from its default");
-    } else if (read.error().code == "corrupt") {
+    } else if (read.error().code == DataError::CORRUPT) {
         platform::Result<std::string> aside = RecordFiles::keepAside(path);
         if (!aside) {
             platform::trace("error: profile " + std::to_string(id) + ": " + read.error().describe() +

@@ -8,6 +8,7 @@
 #include "platform/events/TimerEvent.h"
 #include "platform/net/HttpStatusEvent.h"
 #include "platform/net/HttpStream.h"
+#include "platform/net/NetError.h"
 #include "platform/net/ProgressEvent.h"
 #include "platform/storage/FileStream.h"
 #include "platform/storage/FileSystem.h"
@@ -71,16 +72,16 @@ std::string formEncoded(const DownloadBytes::UrlVariables& variables) {
 // The cause of a failed transfer, from the code the HTTP stream gives it.
 DownloadFailure::Cause causeOf(const std::string& code) {
     using Cause = DownloadFailure::Cause;
-    if (code == "tls") {
+    if (code == platform::NetError::TLS) {
         return Cause::Tls;
     }
-    if (code == "connect") {
+    if (code == platform::NetError::CONNECT) {
         return Cause::Refused;
     }
-    if (code == "partial") {
+    if (code == platform::NetError::PARTIAL) {
         return Cause::ShortBody;
     }
-    if (code == "stalled") {
+    if (code == platform::NetError::STALLED) {
         return Cause::Stalled;
     }
     return Cause::Network;

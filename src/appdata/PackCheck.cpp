@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "platform/core/TraceLog.h"
+#include "platform/sqlite/SqlError.h"
 #include "platform/storage/FileSystem.h"
+#include "src/appdata/DataError.h"
 #include "src/appdata/SeriePack.h"
 #include "src/qcmdata/SerieXml.h"
 
@@ -15,7 +17,7 @@ namespace appdata {
 namespace {
 
 platform::Error badPack(const std::string& what) {
-    return platform::Error{"bad-pack", what};
+    return platform::Error{DataError::BAD_PACK, what};
 }
 
 }  // namespace
@@ -70,7 +72,7 @@ platform::Status PackCheck::checkSchema(platform::SqlConnection& db) {
         }
     }
     if (!hasSerie) {
-        return platform::Error{"no-such-table", "the pack has no table \"serie\""};
+        return platform::Error{platform::SqlError::NO_SUCH_TABLE, "the pack has no table \"serie\""};
     }
     // A generated column computes its value on every read.
     platform::Result<platform::SqlRows> columns =
@@ -97,7 +99,7 @@ platform::Status PackCheck::probe(const std::string& path, Contents contents, bo
             return text.error();
         }
         if (platform::Result<qcmdata::SerieXml> serie = qcmdata::SerieXml::parse(*text); !serie) {
-            return platform::Error{"bad-serie", "the series XML: " + serie.error().describe()};
+            return platform::Error{DataError::BAD_SERIE, "the series XML: " + serie.error().describe()};
         }
     } else if (platform::Result<platform::SqlRows> rows = pack->xmlRows(); !rows) {
         return rows.error();
@@ -109,9 +111,11 @@ platform::Status PackCheck::probe(const std::string& path, Contents contents, bo
 }
 
 bool PackCheck::isDamage(const platform::Error& error) {
+    using platform::SqlError;
     static constexpr std::array<std::string_view, 10> kDamage = {
-        "not-a-database", "corrupt", "no-such-table", "no-such-column", "bad-pack",
-        "too-big",        "timeout", "no-xml-row",    "bad-xml-row",    "bad-serie",
+        SqlError::NOT_A_DATABASE, SqlError::CORRUPT,    SqlError::NO_SUCH_TABLE, SqlError::NO_SUCH_COLUMN,
+        SqlError::TOO_BIG,        SqlError::TIMEOUT,    DataError::BAD_PACK,     DataError::NO_XML_ROW,
+        DataError::BAD_XML_ROW,   DataError::BAD_SERIE,
     };
     return std::find(kDamage.begin(), kDamage.end(), error.code) != kDamage.end();
 }

@@ -27,15 +27,15 @@ class PackCheck {
     // megabytes, and a pack query takes milliseconds.
     static const platform::SqlLimits& limits();
 
-    // Opens a pack read-only under limits() and checks its schema. Errors: "bad-pack" for a
+    // Opens a pack read-only under limits() and checks its schema. Errors: DataError::BAD_PACK for a
     // schema that breaks the rules above, or SQLite's.
     static platform::Result<platform::SqlConnection> open(const std::string& path);
-    // The schema rules on an open connection. Errors: "bad-pack", or SQLite's.
+    // The schema rules on an open connection. Errors: DataError::BAD_PACK, or SQLite's.
     static platform::Status checkSchema(platform::SqlConnection& db);
 
     // The pack probe: opens the pack, runs the xml-row read and, for a series pack, decodes and
     // parses the first xml row; with `quickCheck` the engine's quick check follows. Errors: the
-    // first failure, as its reader gave it ("no-xml-row", "bad-xml-row", "bad-serie", SQLite's).
+    // first failure, as its reader gave it (DataError's NO_XML_ROW, BAD_XML_ROW, BAD_SERIE, or SqlError's).
     static platform::Status probe(const std::string& path, Contents contents, bool quickCheck = false);
     // Whether a probe failure shows the file itself to be unusable (so it is deleted), rather
     // than a failure of the moment (busy, input/output, memory) that keeps the file.

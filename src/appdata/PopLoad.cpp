@@ -15,7 +15,7 @@
 #include "src/appdata/DownloadErrorEvent.h"
 #include "src/appdata/PackCheck.h"
 #include "src/appdata/PackFolder.h"
-#include "src/shell/AppUtils.h"
+#include "src/shell/utils/AppUtils.h"
 
 #ifndef ROADCODE_CONTENT_HOST
 #define ROADCODE_CONTENT_HOST "127.0.0.1:8443"

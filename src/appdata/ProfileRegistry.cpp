@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/TraceLog.h"
+#include "platform/storage/FileError.h"
 #include "platform/storage/FileSystem.h"
 #include "src/appdata/AppData.h"
 #include "src/appdata/CurrentUserData.h"
+#include "src/appdata/DataError.h"
 #include "src/appdata/RecordFiles.h"
 
 namespace appdata {
@@ -89,7 +91,7 @@ void ProfileRegistry::load() {
     platform::Result<Value> read = RecordFiles::read(kRegistryPath);
     if (read && isRegistry(*read)) {
         s.registry = std::move(*read);
-    } else if (!read && read.error().code == "not-found") {
+    } else if (!read && read.error().code == platform::FileError::NOT_FOUND) {
         s.registry = Value::object();
         s.registry.set("idUniq", 1);
         s.registry.set("tabUsers", Value::array());
@@ -97,7 +99,7 @@ void ProfileRegistry::load() {
         if (platform::Status written = RecordFiles::write(kRegistryPath, s.registry); !written) {
             platform::trace("error: profile registry not created: " + written.error().describe());
         }
-    } else if (!read && read.error().code != "corrupt") {
+    } else if (!read && read.error().code != DataError::CORRUPT) {
         // Unreadable for now (permission, I/O): nothing is written over it; new profiles still
         // skip every id whose folder exists.
         platform::trace("error: profile registry unreadable: " + read.error().describe());
@@ -150,12 +152,12 @@ Value ProfileRegistry::registryForChange() {
     if (read && read->isObject()) {
         return std::move(*read);
     }
-    if (!read && read.error().code == "corrupt") {
+    if (!read && read.error().code == DataError::CORRUPT) {
         platform::Result<std::string> aside = RecordFiles::keepAside(kRegistryPath);
         platform::trace("error: profile registry damaged (" + read.error().describe() + "); " +
                         (aside ? "kept aside as " + *aside : "it could not be kept aside") +
                         "; written again from memory");
-    } else if (read.ok() || read.error().code != "not-found") {
+    } else if (read.ok() || read.error().code != platform::FileError::NOT_FOUND) {
         platform::trace("error: profile registry unreadable before a change (" +
                         (read ? read->debugString() : read.error().describe()) +
                         "); written again from memory");
@@ -273,7 +275,8 @@ platform::Result<int> ProfileRegistry::socialShareInvit(bool done) {
         return read.error();
     }
     if (!read->isObject()) {
-        return platform::Error{"corrupt", std::string(kRegistryPath) + " holds " + read->debugString()};
+        return platform::Error{DataError::CORRUPT,
+                               std::string(kRegistryPath) + " holds " + read->debugString()};
     }
     Value registry = std::move(*read);
     int counter = registry.get("socialInvitCount").asInt(0);

@@ -9,6 +9,7 @@
 #include "platform/data/NumberText.h"
 #include "platform/data/XmlDocument.h"
 #include "platform/device/Random.h"
+#include "platform/storage/FileError.h"
 #include "src/appdata/AppData.h"
 #include "src/appdata/CurrentUserData.h"
 #include "src/appdata/PackFolder.h"
@@ -309,7 +310,7 @@ platform::Result<QuestionCatalogue::HistoSpecial> QuestionCatalogue::getSerieHis
     const std::string path = CurrentUserData::recordPath(profile->idUser, "histoqcm/" + *date);
     platform::Result<Value> record = AppData::readObjectOnAppStorage(path);
     if (!record) {
-        const bool missing = record.error().code == "not-found";
+        const bool missing = record.error().code == platform::FileError::NOT_FOUND;
         return replayError(missing ? "replay-record-missing" : "replay-record-damaged",
                            missing ? "Les réponses de ce test ne sont plus disponibles."
                                    : "Les réponses de ce test sont illisibles.",

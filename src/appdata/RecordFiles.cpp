@@ -6,9 +6,11 @@
 #include "platform/core/TraceLog.h"
 #include "platform/data/Amf3Reader.h"
 #include "platform/data/Amf3Writer.h"
+#include "platform/storage/FileError.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
 #include "platform/storage/StorageRoots.h"
+#include "src/appdata/DataError.h"
 
 namespace appdata {
 
@@ -24,7 +26,7 @@ namespace {
 int removeStaleTempsBelow(const std::string& folder, int depth) {
     platform::Result<int> removed = platform::AtomicFile::removeStaleTemps(folder);
     if (!removed) {
-        if (removed.error().code != "not-found") {
+        if (removed.error().code != platform::FileError::NOT_FOUND) {
             platform::trace("error: record folder " + folder + ": " + removed.error().describe());
         }
         return 0;
@@ -68,8 +70,8 @@ platform::Result<std::string> RecordFiles::resolve(std::string_view relativePath
         const std::string_view name = relativePath.substr(
             start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (platform::Status checked = platform::Path::checkName(name); !checked) {
-            return platform::Error{"bad-name", "record path \"" + std::string(relativePath) +
-                                                   "\": " + checked.error().describe()};
+            return platform::Error{DataError::BAD_NAME, "record path \"" + std::string(relativePath) +
+                                                            "\": " + checked.error().describe()};
         }
         path += '/';
         path += name;
@@ -92,7 +94,7 @@ platform::Result<platform::Value> RecordFiles::read(std::string_view relativePat
     }
     if (platform::Result<std::uint64_t> size = platform::FileSystem::size(*path);
         size && *size > kMaxRecordBytes) {
-        return platform::Error{"corrupt",
+        return platform::Error{DataError::CORRUPT,
                                *path + ": " + std::to_string(*size) + " bytes, more than a record holds"};
     }
     platform::Result<platform::Bytes> bytes = platform::FileSystem::readBytes(*path);
@@ -101,7 +103,7 @@ platform::Result<platform::Value> RecordFiles::read(std::string_view relativePat
     }
     platform::Result<platform::Value> value = platform::Amf3Reader::decode(*bytes);
     if (!value) {
-        return platform::Error{"corrupt", *path + ": " + value.error().describe()};
+        return platform::Error{DataError::CORRUPT, *path + ": " + value.error().describe()};
     }
     return value;
 }

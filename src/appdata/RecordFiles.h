@@ -25,9 +25,9 @@ class RecordFiles {
     static platform::Result<std::string> resolve(std::string_view relativePath);
     static bool exists(std::string_view relativePath);
 
-    // The value of the file. Errors: the storage error ("not-found", "permission", "io", ...),
-    // "bad-name", or "corrupt" when the bytes are not one AMF3 value (empty, truncated,
-    // damaged or too large).
+    // The value of the file. Errors: the storage error (platform::FileError: "not-found",
+    // "permission", "io", ...), DataError::BAD_NAME, or DataError::CORRUPT when the bytes are not
+    // one AMF3 value (empty, truncated, damaged or too large).
     static platform::Result<platform::Value> read(std::string_view relativePath);
     static platform::Status write(std::string_view relativePath, const platform::Value& value);
 

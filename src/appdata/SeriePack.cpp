@@ -1,6 +1,7 @@
 #include "src/appdata/SeriePack.h"
 
 #include "platform/data/Amf3Reader.h"
+#include "src/appdata/DataError.h"
 #include "src/appdata/PackCheck.h"
 
 namespace appdata {
@@ -31,7 +32,7 @@ platform::Result<std::string> SeriePack::serieXml() {
         return rows.error();
     }
     if (rows->empty()) {
-        return platform::Error{"no-xml-row", "the pack holds no series XML"};
+        return platform::Error{DataError::NO_XML_ROW, "the pack holds no series XML"};
     }
     const std::string_view blob = rows->rows[0][0].view();
     return serieXmlOf(
@@ -42,10 +43,10 @@ platform::Result<std::string> SeriePack::serieXmlOf(std::span<const std::uint8_t
     platform::Amf3Reader reader(blob);
     platform::Result<platform::Value> value = reader.read();
     if (!value) {
-        return platform::Error{"bad-xml-row", "the series XML row: " + value.error().describe()};
+        return platform::Error{DataError::BAD_XML_ROW, "the series XML row: " + value.error().describe()};
     }
     if (!value->isString() && !value->isXml()) {
-        return platform::Error{"bad-xml-row", "the series XML row holds " + value->debugString()};
+        return platform::Error{DataError::BAD_XML_ROW, "the series XML row holds " + value->debugString()};
     }
     return value->text();
 }

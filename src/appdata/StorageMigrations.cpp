@@ -9,6 +9,7 @@
 #include "platform/data/Value.h"
 #include "platform/storage/FileSystem.h"
 #include "src/appdata/AppData.h"
+#include "src/appdata/DataError.h"
 #include "src/appdata/PackFolder.h"
 #include "src/data/CatalogueParts.h"
 
@@ -131,7 +132,7 @@ Status StorageMigrations::update2018() {
     platform::Result<platform::Value> registry = AppData::readObjectOnAppStorage(kRegistry);
     if (!registry || !registry->isObject()) {
         const platform::Error error =
-            registry ? platform::Error{"corrupt", "u/udata is not a record"} : registry.error();
+            registry ? platform::Error{DataError::CORRUPT, "u/udata is not a record"} : registry.error();
         platform::trace("storage migration: u/udata cannot be read, nothing is migrated: " +
                         error.describe());
         return error;

@@ -13,8 +13,8 @@
 #include "platform/text/TextField.h"
 #include "platform/tween/Tween.h"
 #include "src/appdata/AppData.h"
-#include "src/shell/AppUtils.h"
 #include "src/shell/DialogLayout.h"
+#include "src/shell/utils/AppUtils.h"
 #include "src/tirvel/outils/ScaleTool.h"
 #include "src/tirvel/ui/ButtonIcoGen.h"
 

@@ -11,9 +11,9 @@
 #include "platform/text/TextField.h"
 #include "src/appdata/AppData.h"
 #include "src/prefs/PopPrefs.h"
-#include "src/shell/AppUtils.h"
 #include "src/shell/ClipParts.h"
 #include "src/shell/DialogLayout.h"
+#include "src/shell/utils/AppUtils.h"
 
 namespace shell {
 

@@ -9,8 +9,8 @@
 #include "platform/text/TextField.h"
 #include "src/appdata/AppData.h"
 #include "src/events/MenuLeftEvent.h"
-#include "src/shell/AppUtils.h"
 #include "src/shell/DialogLayout.h"
+#include "src/shell/utils/AppUtils.h"
 
 namespace shell {
 

@@ -7,10 +7,10 @@
 #include "platform/text/TextField.h"
 #include "src/appdata/AppData.h"
 #include "src/data/DataFixe.h"
-#include "src/shell/AppUtils.h"
 #include "src/shell/ClipParts.h"
 #include "src/shell/DialogLayout.h"
 #include "src/shell/HelpKey.h"
+#include "src/shell/utils/AppUtils.h"
 
 namespace shell {
 

@@ -6,9 +6,9 @@
 #include "platform/input/MouseEvent.h"
 #include "platform/text/TextField.h"
 #include "src/appdata/AppData.h"
-#include "src/shell/AppUtils.h"
 #include "src/shell/ClipParts.h"
 #include "src/shell/DialogLayout.h"
+#include "src/shell/utils/AppUtils.h"
 
 namespace shell {
 

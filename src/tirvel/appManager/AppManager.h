@@ -11,6 +11,7 @@
 #include "src/tirvel/appManager/RubManagerEvent.h"
 #include "src/tirvel/display/IRub.h"
 #include "src/tirvel/display/RubTransitionEvent.h"
+#include "src/tirvel/display/rubTransition/RubTransitionBase.h"
 
 namespace tirvel::appManager {
 
@@ -20,8 +21,8 @@ namespace tirvel::appManager {
 class AppManager : public platform::Sprite {
   public:
     // The move under way goes backwards in the history. Set by goBack, cleared by goNext and
-    // by the sliding transitions when a close ends.
-    static inline bool transiBack = false;
+    // by the sliding transitions when a close ends (the transitions' own flag, under this name).
+    static inline bool& transiBack = display::rubTransition::RubTransitionBase::transiBack;
 
     AppManager(display::IRubPtr pRubManager, display::IRubPtr pFond,
                std::shared_ptr<HistoryManager> pHistoManager = nullptr, display::IRubPtr pSurRub = nullptr);

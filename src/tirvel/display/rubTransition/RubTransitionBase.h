@@ -16,6 +16,12 @@ class RubTransitionBase : public IRubTransition {
   public:
     explicit RubTransitionBase(platform::DisplayObjectContainer& pScreen) : _screen(&pScreen) {}
 
+    // The move under way goes backwards in the history: the sliding transitions read it and
+    // clear it. It lives here, below the navigation manager, so that the transitions need
+    // nothing above the display contracts; the navigation manager names it
+    // AppManager::transiBack.
+    static inline bool transiBack = false;
+
   protected:
     platform::DisplayObjectContainer& screen() const { return *_screen; }
     // The screen as the tweens hold it.

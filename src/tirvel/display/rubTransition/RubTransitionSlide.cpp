@@ -1,16 +1,13 @@
 #include "src/tirvel/display/rubTransition/RubTransitionSlide.h"
 
-#include "src/tirvel/appManager/AppManager.h"
 #include "src/tirvel/display/RubTransitionEvent.h"
 
 namespace tirvel::display::rubTransition {
 
-using tirvel::appManager::AppManager;
-
 void RubTransitionSlide::doOpen() {
     slideStarting();
     double d = distance();
-    screen().setX(AppManager::transiBack ? -d : d);
+    screen().setX(transiBack ? -d : d);
     platform::TweenOptions options;
     options.onUpdate = guarded([this] { _firtIni = true; });
     options.onComplete = guarded([this] {
@@ -26,8 +23,8 @@ void RubTransitionSlide::doClose() {
         double d = distance();
         platform::TweenOptions options;
         options.onComplete = guarded([this] { closeEnd(); });
-        _tween = platform::Tween::to(screenPtr(), "x", AppManager::transiBack ? d : -d, CLOSE_SECONDS,
-                                     std::move(options));
+        _tween =
+            platform::Tween::to(screenPtr(), "x", transiBack ? d : -d, CLOSE_SECONDS, std::move(options));
     } else {
         closeEnd();
     }
@@ -37,7 +34,7 @@ void RubTransitionSlide::doClose() {
 void RubTransitionSlide::closeEnd() {
     send(RubTransitionEvent::ON_CLOSEFINISHED);
     _firtIni = false;
-    AppManager::transiBack = false;
+    transiBack = false;
     closeEnded();
 }
 

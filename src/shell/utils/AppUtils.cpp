@@ -1,4 +1,4 @@
-#include "src/shell/AppUtils.h"
+#include "src/shell/utils/AppUtils.h"
 
 #include <cmath>
 

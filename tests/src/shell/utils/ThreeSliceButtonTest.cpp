@@ -8,7 +8,7 @@
 #include "platform/testing/Headless.h"
 #include "platform/text/TextField.h"
 #include "src/appdata/AppData.h"
-#include "src/shell/AppUtils.h"
+#include "src/shell/utils/AppUtils.h"
 
 namespace shell {
 namespace {
