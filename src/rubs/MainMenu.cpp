@@ -9,10 +9,10 @@
 #include "platform/render/BitmapData.h"
 #include "platform/text/TextField.h"
 #include "src/appdata/AppData.h"
-#include "src/shell/AppUtils.h"
 #include "src/shell/ClipParts.h"
 #include "src/shell/LayoutAssets.h"
 #include "src/shell/MenuLeft.h"
+#include "src/shell/utils/AppUtils.h"
 #include "src/tirvel/appManager/RubManagerEvent.h"
 
 namespace rubs {

@@ -6,10 +6,10 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "src/appdata/AppData.h"
-#include "src/shell/AppUtils.h"
 #include "src/shell/ClipParts.h"
 #include "src/shell/Header.h"
 #include "src/shell/LayoutAssets.h"
+#include "src/shell/utils/AppUtils.h"
 
 namespace shell {
 
