@@ -11,6 +11,7 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/ImageDecoder.h"
 #include "platform/text/TextField.h"
+#include "platform/text/Utf8.h"
 
 namespace platform {
 
@@ -356,12 +357,10 @@ TextFormat formatOf(const Style& style) {
     return format;
 }
 
+// The length of a run in the field's text: its code points as the field converts them (a byte
+// that starts no well-formed sequence counts as one replacement character).
 int codePoints(const std::string& utf8) {
-    int count = 0;
-    for (unsigned char c : utf8) {
-        count += (c & 0xC0) != 0x80;
-    }
-    return count;
+    return static_cast<int>(fromUtf8(utf8).size());
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/BitmapCache.h"
 #include "platform/render/GraphicsPainter.h"
+#include "platform/render/OpaqueCover.h"
 #include "platform/render/PixelOps.h"
 
 namespace platform {
@@ -129,8 +131,15 @@ const Rectangle* TreePainter::knownBounds(const DisplayObject& node) const {
     return it == _bounds->end() ? nullptr : &it->second;
 }
 
+void TreePainter::setCover(const OpaqueCover* cover) {
+    _cover = cover && cover->found() ? cover : nullptr;
+}
+
 void TreePainter::paintNode(const DisplayObject& node, const Matrix& parentToDevice) {
     if (!node.visible() || node.isMask()) {
+        return;
+    }
+    if (_cover && !_ctx.maskMode() && &node != _cover->cover() && !_cover->contains(&node)) {
         return;
     }
     paintLook(node, parentToDevice * node.matrix(), lookOf(node));
@@ -239,13 +248,25 @@ void TreePainter::paintBody(const DisplayObject& node, const Matrix& m) {
 
 void TreePainter::paintOwnAndChildren(const DisplayObject& node, const Matrix& content) {
     ++_objectsPainted;
-    if (const Graphics* g = node.graphicsOrNull(); g && !g->empty()) {
+    // A container of the cover: its own drawing lies beneath it.
+    bool beneath = _cover && !_ctx.maskMode() && _cover->contains(&node);
+    if (_cover && &node == _cover->cover()) {
+        _cover = nullptr;
+    }
+    if (const Graphics* g = node.graphicsOrNull(); g && !g->empty() && !beneath) {
         _ctx.setMatrix(content);
         GraphicsPainter(_ctx).paint(*g);
     }
     _ctx.setMatrix(content);
     cairo_new_path(_cr);
-    node.drawContent(_ctx);
+    if (!beneath) {
+        if (_contentLock && !dynamic_cast<const Bitmap*>(&node)) {
+            std::lock_guard<std::mutex> hold(*_contentLock);
+            node.drawContent(_ctx);
+        } else {
+            node.drawContent(_ctx);
+        }
+    }
     if (const auto* container = asContainer(node)) {
         for (const auto& child : container->children()) {
             paintNode(*child, content);
@@ -278,6 +299,7 @@ bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, 
         inner.setSmoothAll(_ctx.smoothAll());
         inner.setWorldToDevice(_worldToDevice);
         inner.setCache(_cache);
+        inner.setContentLock(_contentLock);
         inner.paintOwnAndChildren(node, content);
         cairo_destroy(cr);
         // The inner painter may have added entries, so look the entry up again.

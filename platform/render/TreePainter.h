@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,6 +12,7 @@
 namespace platform {
 
 class BitmapCache;
+class OpaqueCover;
 
 // Device-pixel bounds of each drawn subtree, as the renderer measured them for a frame.
 using BoundsMap = std::unordered_map<const DisplayObject*, Rectangle>;
@@ -34,6 +36,11 @@ class TreePainter {
     // Subtrees that have only moved since their picture was drawn: they are drawn from their
     // cached picture, at its nearest whole-pixel offset.
     void setMoving(const std::unordered_set<const DisplayObject*>* moving) { _moving = moving; }
+    // Held around the content of objects other than vector drawings and bitmaps, whose drawing
+    // (text laid out once, shared) is not safe on two threads at once; when painting in bands.
+    void setContentLock(std::mutex* lock) { _contentLock = lock; }
+    // Everything painted before the cover's object is hidden by it and left out.
+    void setCover(const OpaqueCover* cover);
 
     // Paints an object under its parent's transform, with its own look.
     void paintNode(const DisplayObject& node, const Matrix& parentToDevice);
@@ -73,6 +80,9 @@ class TreePainter {
     const BoundsMap* _bounds = nullptr;
     BitmapCache* _cache = nullptr;
     const std::unordered_set<const DisplayObject*>* _moving = nullptr;
+    std::mutex* _contentLock = nullptr;
+    // Until the cover is reached.
+    const OpaqueCover* _cover = nullptr;
     int _objectsPainted = 0;
     int _cacheRenders = 0;
 };

@@ -19,6 +19,19 @@ struct PlatformOptions {
 // The one object a host creates: the loop, the stage and the frame tick. Each tick advances
 // the playing timelines, sends the frame notice to every listener, steps the tweens and, if
 // anything changed, renders once.
+//
+// The process-wide services, each reached one way only:
+// - the loop: mainLoop() (platform/core), which the Platform sets to its own loop();
+//   hasMainLoop() says whether there is one;
+// - the Platform itself, for the modules above it that hook into its tick: current();
+// - the tweens: TweenEngine::instance(), stepped by the tick and cleared when the Platform ends;
+// - the timelines: TimelineDriver (platform/clip), installed on current() by the first clip;
+// - the workers and the count of work under way: WorkerPool::shared(), PendingWork;
+// - the sound output: AudioMixer::current(), set by the host that opens the device;
+// - the storage folders: storageRoots(), set by the host;
+// - the caches: TextLayout::make() and clearCache() (laid-out text), ClipSounds::decoded()
+//   (library sounds), FontTable (the font map), each private to its module;
+// - the screen and transition classes: tirvel::display::ClassRegistry::instance().
 class Platform {
   public:
     explicit Platform(PlatformOptions options = {});

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/text/Utf8.h"
+#include "platform/data/Utf8.h"
 
 namespace platform {
 namespace {
@@ -307,15 +307,10 @@ StyledText HtmlText::parse(std::string_view html, const TextFormat& base) {
             i += (c == '\r' && i + 1 < html.size() && html[i + 1] == '\n') ? 2 : 1;
             continue;
         }
-        // One UTF-8 sequence at a time.
-        size_t next = i + 1;
-        while (next < html.size() && (static_cast<unsigned char>(html[next]) & 0xC0) == 0x80) {
-            ++next;
-        }
-        for (char32_t cp : fromUtf8(html.substr(i, next - i))) {
-            b.text(cp);
-        }
-        i = next;
+        // One UTF-8 sequence at a time; a byte that starts none stands for U+FFFD, as in fromUtf8.
+        const Utf8::Decoded decoded = Utf8::decode(html, i);
+        b.text(decoded.length ? decoded.codePoint : U'\uFFFD');
+        i += decoded.length ? decoded.length : 1;
     }
     return b.take();
 }

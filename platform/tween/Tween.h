@@ -111,7 +111,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
 using TweenPtr = std::shared_ptr<Tween>;
 
-// All running tweens, stepped once per frame tick.
+// All running tweens, stepped once per frame tick. The one engine of the process is instance():
+// the Platform steps it on each tick and clears it when it ends.
 class TweenEngine {
   public:
     static TweenEngine& instance();

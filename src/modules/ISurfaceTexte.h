@@ -38,6 +38,10 @@ class ISurfaceTexte {
     virtual void showNothing() = 0;
     // The correction: letters locked, the slide's right letters marked, pAnswer drawn ticked.
     virtual void affBRPS(const std::array<bool, 4>& pAnswer) = 0;
+    // Locks the letters until the next setData, marking nothing. The loop calls it on every
+    // path that ends a question (validation, time-out), also when no correction follows, so
+    // that no later press changes the recorded letters or brings the validate button back.
+    virtual void lockLetters() {}
     // Empties the question pane; resets reponseSaisie unless pExceptUserInput.
     virtual void clearAll(bool pExceptUserInput = false) = 0;
     virtual void adaptSurfaceToStage(bool pLandscape = false, bool pInverse = false) = 0;

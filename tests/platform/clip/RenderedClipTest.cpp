@@ -162,6 +162,21 @@ TEST(RenderedClip, TextElementsBecomeFieldsOnTheirBaseline) {
     EXPECT_EQ(input->text(), "");
 }
 
+TEST(RenderedClip, AStyledRunAfterIllFormedBytesKeepsItsFormatOnItsOwnText) {
+    // "\xA9" after the e acute starts no sequence: the field holds one replacement character
+    // for it, so the blue run begins one place further than the lead bytes alone would say.
+    auto root = rootOf(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:rc=\"urn:roadcode:clip:1\" width=\"200\" "
+        "height=\"40\"><text rc:name=\"tf\" x=\"10\" y=\"30\" fill=\"#C52929\">caf\xC3\xA9\xA9 "
+        "<tspan fill=\"#0000FF\">bleu</tspan></text></svg>");
+    ASSERT_TRUE(root);
+    auto field = root->child<TextField>("tf");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "caf\u00E9\uFFFD bleu");
+    EXPECT_EQ(field->getTextFormat(0, 6).color, 0xC52929u);
+    EXPECT_EQ(field->getTextFormat(6, 10).color, 0x0000FFu);
+}
+
 TEST(RenderedClip, EmbeddedPicturesBecomeBitmapsInTheirBox) {
     auto root = rootOf(
         std::string(

@@ -256,6 +256,7 @@ TEST(Renderer, BandsDrawTheSamePictureAsOnePiece) {
     for (bool stepped : {false, true}) {
         RenderScene banded(600, 700), single(600, 700);
         banded.renderer.setThreads(4);
+        banded.renderer.setAlwaysBands(true);
         single.renderer.setThreads(1);
         auto pixels = BitmapData::create(7, 5, true, 0xFF1ABC9C).value();
         pixels->fillRect({2, 1, 3, 3}, 0x80FF0000);
@@ -317,6 +318,103 @@ TEST(Renderer, BandsDrawTheSamePictureAsOnePiece) {
             }
         }
     }
+}
+
+// What lies under an opaque rectangle that fills the whole redrawn area is not drawn, and the
+// picture is the one drawn with everything.
+TEST(Renderer, WhatAnOpaqueRectangleHidesIsNotDrawn) {
+    struct Case {
+        const char* name;
+        std::function<DisplayObjectPtr()> make;
+        int painted;
+    };
+    auto cover = [](double x, double y, double w, double h) { return rectShape(x, y, w, h, 0x34495E); };
+    auto inPlainContainer = [&] {
+        auto box = std::make_shared<Sprite>();
+        box->graphics().beginFill(0xFF0000);
+        box->graphics().drawRect(0, 0, 10, 10);
+        box->addChild(cover(0, 0, 100, 100));
+        box->setX(-5);
+        return box;
+    };
+    auto translucent = [&] {
+        auto box = std::make_shared<Sprite>();
+        box->addChild(cover(0, 0, 100, 100));
+        box->setAlpha(0.99);
+        return box;
+    };
+    auto outlined = [&] {
+        auto s = cover(0, 0, 100, 100);
+        s->graphics().lineStyle(3, 0xF1C40F);
+        s->graphics().moveTo(10, 10);
+        s->graphics().lineTo(50, 70);
+        return s;
+    };
+    auto holed = [&] {
+        auto s = std::make_shared<Shape>();
+        s->graphics().beginFill(0x34495E);
+        s->graphics().drawRect(0, 0, 100, 100);
+        s->graphics().drawRect(20, 20, 10, 10);
+        return s;
+    };
+    auto notOpaque = [] { return rectShape(0, 0, 100, 100, 0x34495E, 0.999); };
+    auto turned = [&] {
+        auto s = cover(-50, -50, 200, 200);
+        s->setRotation(1);
+        return s;
+    };
+    // Painted: the stage, the shape beneath unless hidden, the cover (and its container), the
+    // shape over it.
+    std::vector<Case> cases = {
+        {"stage-sized", [&] { return cover(0, 0, 80, 60); }, 3},
+        {"larger, in a moved container over its drawing", inPlainContainer, 4},
+        {"with lines over it", outlined, 3},
+        {"an edge half a pixel in", [&] { return cover(0.5, 0, 80, 60); }, 4},
+        {"a pixel short", [&] { return cover(0, 0, 80, 59); }, 4},
+        {"in a translucent container", translucent, 5},
+        {"a second rectangle in the same fill", holed, 4},
+        {"not quite opaque", notOpaque, 4},
+        {"turned", turned, 4},
+    };
+    for (const Case& c : cases) {
+        RenderScene scene(80, 60);
+        scene.renderer.setBackground(0x27AE60);
+        auto beneath = std::make_shared<Shape>();
+        beneath->graphics().lineStyle(4, 0xE74C3C, 0.5);
+        beneath->graphics().beginFill(0x9B59B6, 0.7);
+        beneath->graphics().drawCircle(40, 30, 25);
+        scene.stage->addChild(beneath);
+        scene.stage->addChild(c.make());
+        auto over = std::make_shared<Shape>();
+        over->graphics().beginFill(0xECF0F1, 0.6);
+        over->graphics().drawEllipse(10.3, 5.7, 50, 30);
+        scene.stage->addChild(over);
+        // Something else on the pixels first, so that a skipped background would show.
+        auto curtain = rectShape(0, 0, 80, 60, 0xE74C3C);
+        scene.stage->addChild(curtain);
+        scene.render();
+        scene.stage->removeChild(curtain);
+        RenderStats stats = scene.render();
+        auto everything = Renderer::renderObject(*scene.stage, 80, 60, {}, 0x27AE60);
+        EXPECT_EQ(testing::largestDifference(*everything, *scene.renderer.image()), 0) << c.name;
+        EXPECT_EQ(stats.objectsPainted, c.painted) << c.name;
+    }
+}
+
+// A small change under an opaque rectangle that covers it is not drawn at all.
+TEST(Renderer, AChangeUnderAnOpaqueRectangleDrawsOnlyWhatCoversIt) {
+    RenderScene scene(100, 100);
+    auto hidden = rectShape(0, 0, 10, 10, 0xE74C3C, 0.5);
+    hidden->setX(40);
+    hidden->setY(40);
+    scene.stage->addChild(hidden);
+    scene.stage->addChild(rectShape(30, 30, 40, 40, 0x2980B9));
+    scene.render();
+    hidden->setX(45.5);
+    RenderStats stats = scene.render();
+    EXPECT_TRUE(stats.drew);
+    EXPECT_EQ(stats.objectsPainted, 2) << "the stage and the cover";
+    EXPECT_EQ(scene.pixel(50, 50), 0x2980B9u);
 }
 
 TEST(Renderer, DamageCoversOnlyWhatChanged) {

@@ -24,6 +24,10 @@ TEST(HtmlText, Subset) {
          }},
         {"&lt;a&gt; &amp; &quot;&apos; x&nbsp;: &#233;&#xE9;", "<a> & \"' x\u00A0: \u00E9\u00E9", nullptr},
         {"&bogus; &#0; &#xD800; & alone", "&bogus; \uFFFD \uFFFD & alone", nullptr},
+        // A byte that starts no well-formed sequence reads as U+FFFD, each on its own.
+        {"a\xC3\xA9\x80"
+         "b\xE2\x82<b>c</b>\xF0\x9F\x9A\x97",
+         "a\u00E9\uFFFDb\uFFFD\uFFFDc\U0001F697", nullptr},
         {"a<br>b\nc\r\nd<BR/>e\rf", "a\nb\nc\nd\ne\nf", nullptr},
         {"<p align='center'>A</p><p>B</p>", "A\nB",
          [&](const StyledText& s) {

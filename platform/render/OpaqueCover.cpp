@@ -1,0 +1,127 @@
+#include "platform/render/OpaqueCover.h"
+
+#include <cmath>
+#include <type_traits>
+#include <variant>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Graphics.h"
+
+namespace platform {
+namespace {
+
+// Coordinates past this are left to Cairo's own range checks.
+constexpr double kMaxCoordinate = 1 << 20;
+
+// The pixel edges Cairo fills completely between two device edges: it rounds each to 1/256 of
+// a pixel first; a tie is taken the way that covers less.
+bool fullPixels(double from, double to, int& first, int& end) {
+    double lo = std::min(from, to), hi = std::max(from, to);
+    if (!(lo > -kMaxCoordinate && hi < kMaxCoordinate)) {
+        return false;
+    }
+    double l = std::floor(lo * 256 + 0.5) / 256, h = std::ceil(hi * 256 - 0.5) / 256;
+    first = static_cast<int>(std::ceil(l));
+    end = static_cast<int>(std::floor(h));
+    return first < end;
+}
+
+bool plainLook(const DisplayObject& node) {
+    return node.alpha() >= 1 && node.colorTransform().isIdentity() && !node.mask() && !node.scrollRect() &&
+           !node.cacheAsBitmap();
+}
+
+}  // namespace
+
+bool OpaqueCover::covers(const Graphics& graphics, const Matrix& m, const cairo_rectangle_int_t& area) {
+    if (m.b != 0 || m.c != 0 || !drawableMatrix(m)) {
+        return false;
+    }
+    // Each fill that holds one rectangle and nothing else, in an opaque colour.
+    bool filling = false, opaque = false;
+    int rects = 0;
+    gfx::DrawRect rect{};
+    auto fillCovers = [&] {
+        if (!filling || !opaque || rects != 1) {
+            return false;
+        }
+        int left, right, top, bottom;
+        return fullPixels(m.a * rect.x + m.tx, m.a * (rect.x + rect.w) + m.tx, left, right) &&
+               fullPixels(m.d * rect.y + m.ty, m.d * (rect.y + rect.h) + m.ty, top, bottom) &&
+               left <= area.x && top <= area.y && right >= area.x + area.width &&
+               bottom >= area.y + area.height;
+    };
+    for (const auto& command : graphics.commands()) {
+        bool done = std::visit(
+            [&](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, gfx::BeginFill> || std::is_same_v<T, gfx::EndFill>) {
+                    if (fillCovers()) {
+                        return true;
+                    }
+                    filling = false;
+                    if constexpr (std::is_same_v<T, gfx::BeginFill>) {
+                        filling = true;
+                        opaque = c.fill.kind == Fill::Kind::Solid && c.fill.alpha >= 1;
+                        rects = 0;
+                    }
+                } else if constexpr (std::is_same_v<T, gfx::DrawRect>) {
+                    rect = c;
+                    ++rects;
+                } else if constexpr (!std::is_same_v<T, gfx::SetLineStyle> &&
+                                     !std::is_same_v<T, gfx::SetLineGradient> &&
+                                     !std::is_same_v<T, gfx::SetLineDash> &&
+                                     !std::is_same_v<T, gfx::SetWinding>) {
+                    // Any other outline in the fill may cut a hole in it.
+                    rects += 2;
+                }
+                return false;
+            },
+            command);
+        if (done) {
+            return true;
+        }
+    }
+    return fillCovers();
+}
+
+OpaqueCover OpaqueCover::find(const DisplayObject& root, const Matrix& rootToDevice,
+                              const cairo_rectangle_int_t& area, const BoundsMap& bounds,
+                              const std::unordered_set<const DisplayObject*>* moving) {
+    OpaqueCover result;
+    result.search(root, rootToDevice, area, bounds, moving);
+    return result;
+}
+
+bool OpaqueCover::search(const DisplayObject& node, const Matrix& toDevice, const cairo_rectangle_int_t& area,
+                         const BoundsMap& bounds, const std::unordered_set<const DisplayObject*>* moving) {
+    if (!TreePainter::isDrawn(node) || !plainLook(node) || !drawableMatrix(toDevice) ||
+        (moving && moving->count(&node))) {
+        return false;
+    }
+    if (auto it = bounds.find(&node); it != bounds.end()) {
+        const Rectangle& r = it->second;
+        if (!(r.x <= area.x && r.y <= area.y && r.right() >= area.x + area.width &&
+              r.bottom() >= area.y + area.height)) {
+            return false;
+        }
+    }
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&node)) {
+        const auto& children = container->children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            if (search(**child, toDevice * (*child)->matrix(), area, bounds, moving)) {
+                _ancestors.insert(&node);
+                return true;
+            }
+        }
+    }
+    // An object's own drawing is painted first, under its other content and its children.
+    const Graphics* graphics = node.graphicsOrNull();
+    if (graphics && covers(*graphics, toDevice, area)) {
+        _cover = &node;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace platform

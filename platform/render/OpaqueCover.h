@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <unordered_set>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/render/TreePainter.h"
+
+namespace platform {
+
+// The topmost object that paints every pixel of an area with an opaque colour, and the
+// containers it lies in. Whatever is painted before it there (the background, video planes,
+// objects beneath) cannot show and need not be drawn: a pixel fully inside an opaque fill
+// comes out as the fill's colour whatever lay under it.
+// Only plain solid rectangles qualify, drawn with an axis-aligned transform through containers
+// that composite nothing of their own (full alpha, no colour transform, mask, scroll rectangle
+// or cached picture).
+class OpaqueCover {
+  public:
+    // Searches the tree under `root` (drawn at `rootToDevice`, its own transform included) for
+    // the topmost cover of `area`. `bounds` are the subtrees' device bounds of this frame;
+    // `moving` the subtrees drawn from moved pictures, which are left out.
+    static OpaqueCover find(const DisplayObject& root, const Matrix& rootToDevice,
+                            const cairo_rectangle_int_t& area, const BoundsMap& bounds,
+                            const std::unordered_set<const DisplayObject*>* moving);
+
+    bool found() const { return _cover != nullptr; }
+    const DisplayObject* cover() const { return _cover; }
+    // Whether `node` contains the cover: its own drawing lies beneath, some children too.
+    bool contains(const DisplayObject* node) const { return _ancestors.count(node) > 0; }
+
+    // Whether the drawing paints every pixel of `area` opaque at `toDevice`.
+    static bool covers(const Graphics& graphics, const Matrix& toDevice, const cairo_rectangle_int_t& area);
+
+  private:
+    bool search(const DisplayObject& node, const Matrix& toDevice, const cairo_rectangle_int_t& area,
+                const BoundsMap& bounds, const std::unordered_set<const DisplayObject*>* moving);
+
+    const DisplayObject* _cover = nullptr;
+    std::unordered_set<const DisplayObject*> _ancestors;
+};
+
+}  // namespace platform
