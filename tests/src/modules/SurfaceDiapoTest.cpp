@@ -229,5 +229,19 @@ TEST_F(SurfaceDiapoTest, RefusesASlideWithoutLoadedContent) {
     EXPECT_EQ(surface->getCurrentPosStats().at(0).asString(), "movie");
 }
 
+TEST_F(SurfaceDiapoTest, CallsBeforeAnySlideChangeNothing) {
+    surface->playClip();
+    surface->pauseClip();
+    surface->stopClip();
+    surface->setVolume(0.25);
+    surface->clearAll();
+    surface->cleanQuit();
+    surface->adaptSurfaceToStage(nullptr, true);
+    advance(1000);
+    EXPECT_TRUE(events.records().empty());
+    EXPECT_EQ(surface->displayZone()->numChildren(), 0);
+    EXPECT_DOUBLE_EQ(platform::SoundMixer::volume(), 0.25);
+}
+
 }  // namespace
 }  // namespace modules
