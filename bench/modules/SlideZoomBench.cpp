@@ -23,7 +23,8 @@ namespace {
 std::vector<std::filesystem::path> slidesBySize() {
     std::vector<std::filesystem::path> slides;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(ROADCODE_CONTENT_DIR, ec)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(ROADCODE_CONTENT_DIR) + "/media", ec)) {
         if (entry.is_regular_file() && entry.path().extension() == ".svg") {
             slides.push_back(entry.path());
         }
