@@ -162,17 +162,22 @@ BENCHMARK(BM_CairoFill)
 void BM_FullRedraw(benchmark::State& state) {
     Screen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                   state.range(2) ? Look::Heavy : Look::Typical, static_cast<int>(state.range(3)));
+    screen.renderer.setAlwaysBands(state.range(4) != 0);
     for (auto _ : state) {
         screen.renderer.invalidateAll();
         benchmark::DoNotOptimize(screen.renderer.render(*screen.stage));
     }
 }
-// threads: 1 draws on the calling thread (the renderer's default), 4 in bands on four threads.
+// threads: 1 draws on the calling thread; 4 is the renderer's default on this machine, drawing
+// in bands or in one piece, whichever was faster of late; with bands:1 always in bands.
 BENCHMARK(BM_FullRedraw)
-    ->ArgNames({"w", "h", "heavy", "threads"})
-    ->ArgsProduct({{750}, {1334}, {0, 1}, {1, 4}})
-    ->ArgsProduct({{1125}, {2436}, {0, 1}, {1, 4}})
-    ->ArgsProduct({{1536}, {2048}, {0, 1}, {1, 4}})
+    ->ArgNames({"w", "h", "heavy", "threads", "bands"})
+    ->ArgsProduct({{750}, {1334}, {0, 1}, {1}, {0}})
+    ->ArgsProduct({{750}, {1334}, {0, 1}, {4}, {0, 1}})
+    ->ArgsProduct({{1125}, {2436}, {0, 1}, {1}, {0}})
+    ->ArgsProduct({{1125}, {2436}, {0, 1}, {4}, {0, 1}})
+    ->ArgsProduct({{1536}, {2048}, {0, 1}, {1}, {0}})
+    ->ArgsProduct({{1536}, {2048}, {0, 1}, {4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);

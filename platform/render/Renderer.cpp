@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/core/TraceLog.h"
 #include "platform/display/VideoPlane.h"
@@ -27,6 +29,10 @@ constexpr int64_t kBandMinPixels = 256 * 256;
 // Bands per thread, so that threads that finish early take more; and the fewest rows of one.
 constexpr int kBandsPerThread = 3;
 constexpr int kBandMinRows = 32;
+// Bands or one piece is chosen by the recent time per pixel of each: a new time weighs this
+// much, and every so many large frames the slower way is tried again.
+constexpr double kCostWeight = 0.25;
+constexpr int64_t kProbeEvery = 16;
 
 void clipTo(cairo_t* cr, const cairo_region_t* region) {
     int rects = cairo_region_num_rectangles(region);
@@ -90,6 +96,10 @@ void addToRegion(cairo_region_t* region, const Rectangle& r, int width, int heig
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
+int Renderer::defaultThreads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
 void Renderer::setThreads(int threads) {
     threads = std::clamp(threads, 1, 64);
     if (threads != _threads) {
@@ -101,34 +111,66 @@ void Renderer::setThreads(int threads) {
 std::pair<int, int> Renderer::paintDamage(Stage& stage, const cairo_region_t* damage, bool full) {
     cairo_rectangle_int_t extents;
     cairo_region_get_extents(damage, &extents);
+    int64_t area = static_cast<int64_t>(extents.width) * extents.height;
     int bands = 1;
-    if (_threads > 1 && static_cast<int64_t>(extents.width) * extents.height >= kBandMinPixels) {
+    if (_threads > 1 && area >= kBandMinPixels && extents.height / kBandMinRows > 1) {
         bands = std::clamp(extents.height / kBandMinRows, 1, _threads * kBandsPerThread);
     }
     if (bands == 1) {
-        cairo_t* cr = cairo_create(_image->surface());
-        clipTo(cr, damage);
-        OpaqueCover cover = OpaqueCover::find(stage, stage.matrix(), extents, _lastBounds, &_fromPicture);
-        if (!cover.found()) {
-            paintBackground(cr, _background);
-            paintPlanes(cr, stage);
-        }
-        TreePainter painter(cr, stage.quality());
-        painter.setCulling(full ? nullptr : damage, &_lastBounds);
-        painter.setCache(&_cache);
-        painter.setMoving(&_fromPicture);
-        painter.setCover(&cover);
-        painter.paintNode(stage, Matrix{});
-        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-            trace(std::string("Renderer: drawing failed: ") + cairo_status_to_string(cairo_status(cr)));
-            _fullNext = true;
-        }
-        cairo_destroy(cr);
-        return {painter.objectsPainted(), painter.cacheRenders()};
+        return paintWhole(stage, damage, extents, full);
     }
     if (!_bands) {
         _bands = std::make_unique<BandPool>(_threads);
     }
+    bool banded = chooseBands();
+    auto start = std::chrono::steady_clock::now();
+    auto counts =
+        banded ? paintBands(stage, damage, extents, bands) : paintWhole(stage, damage, extents, full);
+    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    double& cost = _pixelCost[banded ? 1 : 0];
+    double now = spent.count() / static_cast<double>(area);
+    cost = cost == 0 ? now : cost + (now - cost) * kCostWeight;
+    return counts;
+}
+
+bool Renderer::chooseBands() {
+    ++_largeFrames;
+    if (_alwaysBands || _pixelCost[1] == 0) {
+        return true;
+    }
+    if (_pixelCost[0] == 0) {
+        return false;
+    }
+    bool faster = _pixelCost[1] <= _pixelCost[0];
+    // Now and then the other way, in case the machine got busier or quieter.
+    return _largeFrames % kProbeEvery == 0 ? !faster : faster;
+}
+
+std::pair<int, int> Renderer::paintWhole(Stage& stage, const cairo_region_t* damage,
+                                         const cairo_rectangle_int_t& extents, bool full) {
+    cairo_t* cr = cairo_create(_image->surface());
+    clipTo(cr, damage);
+    OpaqueCover cover = OpaqueCover::find(stage, stage.matrix(), extents, _lastBounds, &_fromPicture);
+    if (!cover.found()) {
+        paintBackground(cr, _background);
+        paintPlanes(cr, stage);
+    }
+    TreePainter painter(cr, stage.quality());
+    painter.setCulling(full ? nullptr : damage, &_lastBounds);
+    painter.setCache(&_cache);
+    painter.setMoving(&_fromPicture);
+    painter.setCover(&cover);
+    painter.paintNode(stage, Matrix{});
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        trace(std::string("Renderer: drawing failed: ") + cairo_status_to_string(cairo_status(cr)));
+        _fullNext = true;
+    }
+    cairo_destroy(cr);
+    return {painter.objectsPainted(), painter.cacheRenders()};
+}
+
+std::pair<int, int> Renderer::paintBands(Stage& stage, const cairo_region_t* damage,
+                                         const cairo_rectangle_int_t& extents, int bands) {
     uint8_t* pixels = _image->mutablePixels();
     std::vector<std::pair<int, int>> counts(static_cast<size_t>(bands));
     std::atomic<bool> failed{false};
@@ -179,6 +221,7 @@ std::pair<int, int> Renderer::paintBand(Stage& stage, const cairo_region_t* regi
     painter.setCache(&_cache);
     painter.setMoving(&_fromPicture);
     painter.setCover(&cover);
+    painter.setContentLock(&_contentMutex);
     painter.paintNode(stage, Matrix{});
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/core/Result.h"
@@ -48,10 +49,16 @@ class Renderer {
     // Forgets the last frame: the next render draws everything.
     void invalidateAll() { _fullNext = true; }
 
-    // Threads that draw a large damage, the calling one included; 1 (the default) draws all on
-    // the caller. Bands pay only where cores are idle: on a machine busy with other work they
-    // were measured slower than one thread.
+    // Threads that draw a large damage, the calling one included; 1 draws all on the caller. By
+    // default the cores there are, up to 4. Bands pay where cores are idle; on a machine busy
+    // with other work they can be slower than one thread, so a large damage is drawn whichever
+    // way was faster of late (bands first), the other way being timed again now and then.
+    // Both give the same picture but where Pixman steps gradients and smoothed scaling along
+    // runs that start elsewhere in a band (a level or two).
     void setThreads(int threads);
+    static int defaultThreads();
+    // Draws every large damage in bands, whatever the times say (to measure or test them).
+    void setAlwaysBands(bool on) { _alwaysBands = on; }
     int threads() const { return _threads; }
 
     // The colour under everything, 0xRRGGBB.
@@ -80,6 +87,12 @@ class Renderer {
     bool ensureImage(int width, int height);
     // Paints the damage; returns the objects painted and the cached pictures drawn anew.
     std::pair<int, int> paintDamage(Stage& stage, const cairo_region_t* damage, bool full);
+    std::pair<int, int> paintWhole(Stage& stage, const cairo_region_t* damage,
+                                   const cairo_rectangle_int_t& extents, bool full);
+    std::pair<int, int> paintBands(Stage& stage, const cairo_region_t* damage,
+                                   const cairo_rectangle_int_t& extents, int bands);
+    // Whether this large damage is drawn in bands.
+    bool chooseBands();
     std::pair<int, int> paintBand(Stage& stage, const cairo_region_t* region, uint8_t* pixels, int top,
                                   int bottom);
     // The stage's video planes, over the background and under the tree.
@@ -104,9 +117,16 @@ class Renderer {
     };
     std::unordered_map<const DisplayObject*, Moving> _moving;
     std::unordered_set<const DisplayObject*> _fromPicture;
-    int _threads = 1;
+    int _threads = defaultThreads();
     // Started when a damage first needs it.
     std::unique_ptr<BandPool> _bands;
+    // Recent nanoseconds per pixel of a large damage drawn in one piece [0] and in bands [1];
+    // 0 until measured.
+    double _pixelCost[2] = {0, 0};
+    int64_t _largeFrames = 0;
+    bool _alwaysBands = false;
+    // Held by a band while it draws content other than vector drawings and bitmaps (text).
+    std::mutex _contentMutex;
     StageQuality _quality = StageQuality::High;
     int64_t _framesDrawn = 0;
     int64_t _framesSkipped = 0;

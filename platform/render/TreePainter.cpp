@@ -5,6 +5,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/BitmapCache.h"
 #include "platform/render/GraphicsPainter.h"
 #include "platform/render/OpaqueCover.h"
@@ -259,7 +260,12 @@ void TreePainter::paintOwnAndChildren(const DisplayObject& node, const Matrix& c
     _ctx.setMatrix(content);
     cairo_new_path(_cr);
     if (!beneath) {
-        node.drawContent(_ctx);
+        if (_contentLock && !dynamic_cast<const Bitmap*>(&node)) {
+            std::lock_guard<std::mutex> hold(*_contentLock);
+            node.drawContent(_ctx);
+        } else {
+            node.drawContent(_ctx);
+        }
     }
     if (const auto* container = asContainer(node)) {
         for (const auto& child : container->children()) {
@@ -293,6 +299,7 @@ bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, 
         inner.setSmoothAll(_ctx.smoothAll());
         inner.setWorldToDevice(_worldToDevice);
         inner.setCache(_cache);
+        inner.setContentLock(_contentLock);
         inner.paintOwnAndChildren(node, content);
         cairo_destroy(cr);
         // The inner painter may have added entries, so look the entry up again.

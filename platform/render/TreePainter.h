@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -35,6 +36,9 @@ class TreePainter {
     // Subtrees that have only moved since their picture was drawn: they are drawn from their
     // cached picture, at its nearest whole-pixel offset.
     void setMoving(const std::unordered_set<const DisplayObject*>* moving) { _moving = moving; }
+    // Held around the content of objects other than vector drawings and bitmaps, whose drawing
+    // (text laid out once, shared) is not safe on two threads at once; when painting in bands.
+    void setContentLock(std::mutex* lock) { _contentLock = lock; }
     // Everything painted before the cover's object is hidden by it and left out.
     void setCover(const OpaqueCover* cover);
 
@@ -76,6 +80,7 @@ class TreePainter {
     const BoundsMap* _bounds = nullptr;
     BitmapCache* _cache = nullptr;
     const std::unordered_set<const DisplayObject*>* _moving = nullptr;
+    std::mutex* _contentLock = nullptr;
     // Until the cover is reached.
     const OpaqueCover* _cover = nullptr;
     int _objectsPainted = 0;

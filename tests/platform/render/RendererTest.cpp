@@ -256,6 +256,7 @@ TEST(Renderer, BandsDrawTheSamePictureAsOnePiece) {
     for (bool stepped : {false, true}) {
         RenderScene banded(600, 700), single(600, 700);
         banded.renderer.setThreads(4);
+        banded.renderer.setAlwaysBands(true);
         single.renderer.setThreads(1);
         auto pixels = BitmapData::create(7, 5, true, 0xFF1ABC9C).value();
         pixels->fillRect({2, 1, 3, 3}, 0x80FF0000);
