@@ -3,6 +3,7 @@
 // memory and in listeners once it is closed.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -228,6 +229,8 @@ void BM_TwentyWholeRuns(benchmark::State& state) {
     const std::size_t before = app.listeners();
     double afterFirst = 0;
     double afterLast = 0;
+    double rawFirst = 0;
+    double rawLast = 0;
     double leftListeners = 0;
     int runs = 0;
     for (auto _ : state) {
@@ -240,14 +243,22 @@ void BM_TwentyWholeRuns(benchmark::State& state) {
         ++runs;
         leftListeners =
             std::max(leftListeners, static_cast<double>(app.listeners()) - static_cast<double>(before));
+        const double raw = residentMb();
+        // What the allocator keeps of freed memory (worker arenas, fragments) is given back
+        // first, so that only what the runs still hold is compared.
+        ::malloc_trim(0);
+        const double trimmed = residentMb();
         if (runs == 1) {
-            afterFirst = residentMb();
+            afterFirst = trimmed;
+            rawFirst = raw;
         }
-        afterLast = residentMb();
+        afterLast = trimmed;
+        rawLast = raw;
     }
     state.counters["rss_after_run1_MB"] = afterFirst;
     state.counters["rss_after_last_MB"] = afterLast;
     state.counters["rss_growth_MB"] = afterLast - afterFirst;
+    state.counters["rss_growth_untrimmed_MB"] = rawLast - rawFirst;
     state.counters["peak_MB"] = peakMb();
     state.counters["listeners_left"] = leftListeners;
 }

@@ -409,6 +409,21 @@ TEST_F(MainQcmEngineResultTest, AnIosTurnIsLaidOutFromTheSizeBeforeItAndANoticeO
     EXPECT_EQ(sent.count(MainQcm::GO_LANDSCAPE), 0) << "nothing is laid out into no room";
 }
 
+TEST_F(MainQcmEngineResultTest, ANotchedHandsetInPortraitStartsTheSlidesUnderItsHeader) {
+    MainQcm::isIOS = true;
+    MainQcm::ios7rustine = true;
+    MainQcm::isIphoneX = true;
+    MainQcm::ratio = 2;
+    h.stage().setScreenSize(640, 960);
+    startWired();
+    ASSERT_TRUE(h.rotate(StageOrientation::RotatedLeft));
+    ASSERT_TRUE(h.rotate(StageOrientation::Default));
+    EXPECT_FALSE(engine->_orientationLandscape);
+    EXPECT_DOUBLE_EQ(engine->mcAfficheur->y(), engine->bgHeader->height());
+    ASSERT_TRUE(engine->mcConfirmQuit->ct());
+    EXPECT_DOUBLE_EQ(engine->mcConfirmQuit->ct()->y(), 88 * 2);
+}
+
 TEST_F(MainQcmEngineResultTest, BackgroundsFillTheApplication) {
     buildAndWire();
     MainQcm::ratio = 2;
