@@ -630,6 +630,7 @@ TEST_F(MainQcmEngineTest, TheHeaderAndSlideContainerAtConstruction) {
         MainQcm::ios7rustine = c.ios7;
         MainQcm::isIphoneX = c.notched;
         views = {};
+        onStageAtBuild = false;
         build();
         EXPECT_DOUBLE_EQ(engine->mcAfficheur->y(), c.slideY);
         auto strip = engine->bgHeader->getChildByName("ios7Status");
