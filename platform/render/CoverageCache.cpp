@@ -349,7 +349,9 @@ bool CoverageCache::draw(cairo_t* cr, bool stroke) {
             }
         }
         if (x1 > x0 && y1 > y0) {
-            cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+            // In the target's own coordinates, which Cairo offsets itself.
+            cairo_surface_mark_dirty_rectangle(target, x0 - static_cast<int>(offX),
+                                               y0 - static_cast<int>(offY), x1 - x0, y1 - y0);
         }
     }
     cairo_new_path(cr);
