@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -265,12 +266,35 @@ class MainQcmEngine : public platform::EventDispatcher {
     void onUserPressBackToResult(platform::Event* pEvent = nullptr);
     void makeSocial(platform::Event& pEvent);
     void onGoStats(platform::Event& pEvent);
+    void onQuitFromResult(platform::Event& pEvent);
+    void onResultHelp(platform::Event& pEvent);
+    void startReview(int pFirst, bool pErrOnly, bool pFromCell);
+    // The next wrong answer after question k, the previous one before it; 0 when there is none.
+    int nextWrongAfter(int pK) const;
+    int prevWrongBefore(int pK) const;
+    // Releases the media of every question but the ones kept.
+    void releaseAllBut(std::initializer_list<int> pKeep);
+    // Stops waiting for a review page's media and drops its deferred steps.
+    void cancelReviewWait();
+    // Puts a turn-the-device clip on top, centred on the full screen, and hides the indicator.
+    void showTurnClip(const platform::DisplayObjectPtr& pClip);
+    // The guarded steps of the quit and the statistics close.
+    void tearDown();
     // Layout per orientation.
     void setDefaultOrientation(bool pInverse = true);
     void setLandscapeOrientation(bool pInverse = true);
     void onStageOrientationChanged(platform::Event& pEvent);
     void onStageOrientationChangedAndro(platform::Event* pEvent = nullptr);
     void onFullScreen(platform::Event& pEvent);
+    struct HeaderParts {
+        platform::DisplayObjectPtr fd, title, icons, strip, circle;
+    };
+    HeaderParts headerParts() const;
+    void layOutTablet(bool pLandscape, bool pInverse);
+    void layOutModules(bool pLandscape, bool pInverse);
+    void layOutOverlays();
+    // The background's fill at the application width and the given height, when there is one.
+    void layOutBackground(double pHeight);
 
     platform::Library& _library;
     modules::IQcmViews& _views;
@@ -305,6 +329,9 @@ class MainQcmEngine : public platform::EventDispatcher {
     bool _handedBack = false;
     bool _loadFailedSent = false;
     bool _torn = false;
+    // The run ended in the handset's landscape layout: it is stored, its results show at the
+    // turn to portrait.
+    bool _resultsAwaitPortrait = false;
 };
 
 }  // namespace qcm

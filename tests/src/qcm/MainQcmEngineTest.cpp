@@ -94,7 +94,8 @@ TEST_F(MainQcmEngineTest, ConstructionBuildsTheRunInOrder) {
     EXPECT_EQ(engine->diapoTotal, 3);
     EXPECT_EQ(engine->idDiapoLoadAct, 1);
     EXPECT_EQ(engine->etatAct, "");
-    EXPECT_DOUBLE_EQ(engine->mcAfficheur->y(), 46);
+    // Placed at 44 + 2 when made, then at 44 by the portrait layout of the on-stage step.
+    EXPECT_DOUBLE_EQ(engine->mcAfficheur->y(), 44);
 }
 
 TEST_F(MainQcmEngineTest, PreloadAndLaunchShowTheFirstQuestion) {
@@ -541,6 +542,8 @@ TEST_F(MainQcmEngineTest, TheQuitConfirmationAndTheTearDown) {
 
 TEST_F(MainQcmEngineTest, TheConfirmationIsStyledForTheRun) {
     MainQcm::setAppDim(640, 960, 2, "HelveticaNeue", "HelveticaNeue-Bold");
+    // The layout of the on-stage step takes the application size from the stage.
+    h.stage().setScreenSize(640, 960);
     build();
     auto& confirm = *engine->mcConfirmQuit;
     EXPECT_EQ(confirm.fd()->width(), 640);
