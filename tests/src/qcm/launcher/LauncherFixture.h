@@ -116,6 +116,10 @@ class LauncherFixture : public ::testing::Test {
              {QcmLauncher::QCM_QUIT, QcmLauncher::QCM_QUIT_AND_GOSTATS, QcmLauncher::SHOW_HELP}) {
             heard.watch(*launcher, type);
         }
+        // The host's own events, on their way down to it.
+        for (const char* type : {MainQcm::QCM_ENGINE_READY, MainQcm::QCM_SENDS_STATS_REQUEST}) {
+            heard.watch(*launcher, type, true);
+        }
     }
 
     // The fixture series 7 (a still with a voice-over, a still, a video) packed by the pack

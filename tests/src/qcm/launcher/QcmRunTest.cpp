@@ -34,7 +34,10 @@ class QcmRunTest : public LauncherFixture {
         launch();
         ASSERT_TRUE(launcher->appQcm) << "the launch failed";
         host = launcher->appQcm;
-        heard.watch(*host, MainQcm::QCM_SENDS_STATS_REQUEST);
+        // The waiting clip shows over the hidden art until question 1 arrives.
+        EXPECT_EQ(host->mcWait->parent(), host->mcConteneur.get());
+        EXPECT_FALSE(host->mcLib->visible());
+        EXPECT_EQ(heard.count(MainQcm::QCM_ENGINE_READY), 0);
         settle();
     }
 
@@ -80,6 +83,9 @@ TEST_F(QcmRunTest, AFinishedRunIsStoredBeforeItsResultsAndTheCloseChainIsHeard) 
     const Value rubId = AppData::currentRubId;
     launchSerie7();
     ASSERT_EQ(views.diapo->shown.size(), 1u) << "question 1 shows once its media arrived";
+    EXPECT_EQ(heard.count(MainQcm::QCM_ENGINE_READY), 1);
+    EXPECT_EQ(host->mcWait->parent(), nullptr);
+    EXPECT_TRUE(host->mcLib->visible());
     // When the host asks for the store, the record is on disk and no results screen exists.
     bool checkedOrder = false;
     host->addEventListener(MainQcm::QCM_SENDS_STATS_REQUEST, [&](platform::Event&) {
@@ -146,8 +152,9 @@ TEST_F(QcmRunTest, AQuitRunAndAReplayStoreNothing) {
     launch();
     ASSERT_TRUE(launcher->appQcm);
     host = launcher->appQcm;
-    heard.watch(*host, MainQcm::QCM_SENDS_STATS_REQUEST);
     EXPECT_EQ(engine().etatAct, MainQcmEngine::ECRAN_RESULT);
+    EXPECT_EQ(host->mcWait->parent(), nullptr);
+    EXPECT_EQ(heard.count(MainQcm::QCM_ENGINE_READY), 0) << "a replay launches inside its ini";
     EXPECT_FALSE(launcher->isHisto);
     views.result->press(modules::IResultatQcm::ON_GO_STATS);
     EXPECT_EQ(heard.types(), (std::vector<std::string>{QcmLauncher::QCM_QUIT_AND_GOSTATS}));
