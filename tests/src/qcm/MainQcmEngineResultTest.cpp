@@ -189,6 +189,22 @@ TEST_F(MainQcmEngineResultTest, ReviewNavigation) {
     }
 }
 
+TEST_F(MainQcmEngineResultTest, AReviewMoveKeepsThePageLeftThePageShownAndTheNextOne) {
+    finishRun({"A", "B", "A", "B", "A"});
+    views.result->press(modules::IResultatQcm::CORR_ALL);
+    pageArrives();
+    EXPECT_EQ(held(), (std::set<int>{1, 2}));
+    const struct {
+        const char* move;
+        std::set<int> held;
+    } moves[] = {{"diapSuiv", {1, 2, 3}}, {"diapSuiv", {2, 3, 4}}, {"diapPrec", {1, 2, 3}}};
+    for (const auto& step : moves) {
+        views.outils->press(step.move);
+        pageArrives();
+        EXPECT_EQ(held(), step.held) << step.move << " to " << engine->idDiapoAct;
+    }
+}
+
 TEST_F(MainQcmEngineResultTest, BackOnAReviewPageReturnsToTheResultsEvenWhileItsMediaLoad) {
     finishRun({"A", "B", "A"});
     views.result->press(modules::IResultatQcm::CORR_ALL);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cerrno>
 #include <functional>
 #include <string>
@@ -116,18 +117,13 @@ TEST_F(QcmRunTest, AFinishedRunIsStoredBeforeItsResultsAndTheCloseChainIsHeard) 
     EXPECT_EQ(answers->get("3").get("reponseUtilisateur").asString(), "AC");
 
     // The results' quit: torn down, washed, released, and the shell hears the close.
-    platform::AudioMixer* mixer = platform::AudioMixer::current();
-    if (mixer) {
-        mixer->setVolume(0.25);
-    }
+    mixer.setVolume(0.25);
     views.result->press(modules::IResultatQcm::ON_QUIT);
     EXPECT_EQ(heard.count(QcmLauncher::QCM_QUIT), 1);
     EXPECT_EQ(launcher->numChildren(), 0);
     EXPECT_FALSE(launcher->appQcm);
     EXPECT_EQ(AppData::currentRubId.debugString(), rubId.debugString());
-    if (mixer) {
-        EXPECT_EQ(mixer->volume(), 1);
-    }
+    EXPECT_EQ(mixer.volume(), 1);
     // The profile's first run writes the sound preference.
     auto reread = appdata::CurrentUserData::load(1, "Lou");
     EXPECT_TRUE((*reread)->obPref.get("sndEnabled").asBool());
@@ -174,6 +170,22 @@ TEST_F(QcmRunTest, AStoreThatFailsIsToldAndTheResultsStillShow) {
     ASSERT_TRUE(popupShows());
     auto* text = AppData::popupMenuRef->ct()->child<platform::TextField>("tfDescription").get();
     EXPECT_NE(text->text().find("n'a pas pu être enregistré"), std::string::npos);
+}
+
+TEST_F(QcmRunTest, MediaThatCannotBeLoadedAreToldAndTheirOkQuitsTheRun) {
+    launchSerie7();
+    engine().dispatchEvent(platform::Event(MainQcmEngine::LOAD_FAILED, std::any(2)));
+    ASSERT_TRUE(popupShows());
+    auto* text = AppData::popupMenuRef->ct()->child<platform::TextField>("tfDescription").get();
+    EXPECT_EQ(text->text(), QcmLauncher::kLoadFailedText);
+    EXPECT_EQ(heard.count(QcmLauncher::QCM_QUIT), 0) << "the run waits for the learner";
+    AppData::popupMenuRef->dispatchEvent(platform::Event(shell::Popup::ON_VALID));
+    EXPECT_EQ(heard.count(QcmLauncher::QCM_QUIT), 1);
+    EXPECT_EQ(heard.count(MainQcm::QCM_SENDS_STATS_REQUEST), 0);
+    EXPECT_FALSE(launcher->appQcm);
+    // The dialog serves other callers afterwards without quitting anything.
+    AppData::popupMenuRef->dispatchEvent(platform::Event(shell::Popup::ON_VALID));
+    EXPECT_EQ(heard.count(QcmLauncher::QCM_QUIT), 1);
 }
 
 TEST_F(QcmRunTest, TheLauncherRelaysRotationHelpAndShare) {
