@@ -34,7 +34,24 @@ platform::Result<Config> Config::parse(std::string_view pData) {
     }
     Config config(std::move(parsed.value()));
     platform::trace("testXMLConf: " + config._conf.toString());
+    if (platform::Status valid = config.checkAnswerTime(); !valid) {
+        platform::trace("error: engine configuration: " + valid.error().describe());
+        return valid.error();
+    }
     return config;
+}
+
+// The answer countdown runs for this many whole seconds; at zero or less it would never run
+// out, so such a configuration is refused here rather than by each reader of the key. A
+// configuration without the key is left to its readers.
+platform::Status Config::checkAnswerTime() const {
+    auto at = _setting.find(ANSWER_TIME_KEY);
+    if (at == _setting.end() || decimalToInt(at->second.value) > 0) {
+        return platform::Status::success();
+    }
+    return platform::Status::failure("bad-setting", std::string("the setting ") + ANSWER_TIME_KEY +
+                                                        " must be a number of seconds above 0, not \"" +
+                                                        at->second.value + "\"");
 }
 
 Config::Config(platform::XmlDocument conf) : _conf(std::move(conf)) {

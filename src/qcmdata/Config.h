@@ -20,8 +20,12 @@ namespace qcmdata {
 // text, which a flag test reads as false and a number read as 0.
 class Config {
   public:
+    // The answer time of a question, in whole seconds.
+    static constexpr const char* ANSWER_TIME_KEY = "tempsReponseGlobal";
+
     // Parses the configuration text and writes the whole document to the trace log. Text that
-    // is not well-formed XML gives the parser's error.
+    // is not well-formed XML gives the parser's error; an answer time (ANSWER_TIME_KEY) that
+    // reads as zero or less gives an error "bad-setting" that names the key.
     static platform::Result<Config> parse(std::string_view pData);
 
     platform::Value getInfoSerie(std::string_view pRef) const;
@@ -52,6 +56,7 @@ class Config {
     using Section = std::map<std::string, Entry, std::less<>>;
 
     explicit Config(platform::XmlDocument conf);
+    platform::Status checkAnswerTime() const;
     void readSection(const std::string& sectionName, const char* valueAttribute, Section& into);
     static platform::Value lookUp(const Section& section, std::string_view key);
 

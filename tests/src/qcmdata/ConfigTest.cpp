@@ -133,6 +133,37 @@ TEST(ConfigTest, TextThatIsNotXmlIsAnError) {
     }
 }
 
+TEST(ConfigTest, AnAnswerTimeOfZeroOrLessIsRefusedNamingTheKey) {
+    struct Case {
+        const char* value;
+        bool accepted;
+    };
+    // A time that truncates to no whole second would leave the countdown without an end.
+    const Case cases[] = {{"20", true},  {"1", true},    {"1.9", true}, {"0", false},
+                          {"-5", false}, {"0.5", false}, {"", false},   {"vingt", false}};
+    for (const Case& c : cases) {
+        platform::testing::TraceCapture trace;
+        const std::string text = std::string("<conf><setting><data cle=\"tempsReponseGlobal\" valeur=\"") +
+                                 c.value + "\" type=\"int\"/></setting></conf>";
+        platform::Result<Config> config = Config::parse(text);
+        EXPECT_EQ(config.ok(), c.accepted) << c.value;
+        if (!c.accepted && !config.ok()) {
+            EXPECT_NE(config.error().message.find("tempsReponseGlobal"), std::string::npos) << c.value;
+            EXPECT_TRUE(trace.contains("tempsReponseGlobal")) << c.value;
+        }
+    }
+}
+
+TEST(ConfigTest, TheBaseConfigurationIsAcceptedWithTheInstructorOff) {
+    std::ifstream in(std::string(ROADCODE_SOURCE_DIR) + "/src/data/xml/serieBaseConf.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    platform::Result<Config> config = Config::parse(text.str());
+    ASSERT_TRUE(config.ok()) << config.error().describe();
+    EXPECT_GT(config->getSetting("tempsReponseGlobal").asInt(), 0);
+    EXPECT_FALSE(config->getSetting("moniteur").asBool());
+}
+
 TEST(ConfigTest, AnEmptyDocumentAnswersEveryLookUp) {
     platform::Result<Config> config = Config::parse("<conf/>");
     ASSERT_TRUE(config.ok());
