@@ -28,14 +28,13 @@ double textInset() {
 
 Exam::Exam(const tirvel::display::RubNode& pData) : RubManager(pData) {
     build();
-    addEventListener(
-        platform::Event::ADDED_TO_STAGE,
-        [this](platform::Event& e) {
-            if (e.target() == this) {
-                setSize(AppData::appW, AppData::appH);
-            }
-        },
-        {false, 0, this, {}});
+    addEventListener(platform::Event::ADDED_TO_STAGE,
+                     [this](platform::Event& e) {
+                         if (e.target() == this) {
+                             setSize(AppData::appW, AppData::appH);
+                         }
+                     },
+                     {false, 0, this, {}});
 }
 
 Exam::~Exam() = default;
@@ -69,13 +68,12 @@ void Exam::build() {
         _footerFd->setHeight(_footerFd->height() + kIphoneXBand);
     }
     AppUtils::changeInnerRatio(*_btLaunch, true);
-    _btLaunch->addEventListener(
-        platform::MouseEvent::CLICK,
-        [this](platform::Event&) {
-            AppData::setSerieIdAndMode(1, "exam");
-            dispatchEvent(platform::Event(AppData::ON_QCM_LAUNCH_REQUEST));
-        },
-        {false, 0, this, {}});
+    _btLaunch->addEventListener(platform::MouseEvent::CLICK,
+                                [this](platform::Event&) {
+                                    AppData::setSerieIdAndMode(1, "exam");
+                                    dispatchEvent(platform::Event(AppData::ON_QCM_LAUNCH_REQUEST));
+                                },
+                                {false, 0, this, {}});
     AppUtils::changePropRatio(*_tf, true, true, false, false, true);
     _tf->setWidth(_fd->width() - textInset());
     _tf->setAutoSize(platform::TextFieldAutoSize::Left);

@@ -98,7 +98,8 @@ void MainMenuTestType::onRowReleased(platform::Event& pEvent) {
     for (std::size_t i = 0; i < _rows.size(); ++i) {
         if (_rows[i] && pEvent.target() == _rows[i].get()) {
             const int child = static_cast<int>(i) + 1;
-            dispatchEvent(RubManagerEvent(RubManagerEvent::MAIN_GORUB, tirvel::display::makeRubPath({3, child})));
+            dispatchEvent(
+                RubManagerEvent(RubManagerEvent::MAIN_GORUB, tirvel::display::makeRubPath({3, child})));
             return;
         }
     }

@@ -7,7 +7,8 @@ namespace rubs {
 namespace {
 
 SerieGrid::Family family() {
-    std::vector<platform::Value> ids(appdata::AppData::tabSerieBase.begin(), appdata::AppData::tabSerieBase.end());
+    std::vector<platform::Value> ids(appdata::AppData::tabSerieBase.begin(),
+                                     appdata::AppData::tabSerieBase.end());
     return {std::move(ids), "tabSeriePerformed", "base", false, true};
 }
 

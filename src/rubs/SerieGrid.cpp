@@ -27,7 +27,8 @@ struct GridMetrics {
     double ctBaseY, margin, gap, rowGap, thumbY, thumbW, thumbH;
 };
 GridMetrics gridMetrics() {
-    return AppData::isTabletLayout ? GridMetrics{18, 22, 22, 14, 11, 84, 57} : GridMetrics{8, 10, 8, 12, 8, 56, 38};
+    return AppData::isTabletLayout ? GridMetrics{18, 22, 22, 14, 11, 84, 57}
+                                   : GridMetrics{8, 10, 8, 12, 8, 56, 38};
 }
 constexpr double kScrollerBottom = 50;
 
@@ -49,10 +50,11 @@ SerieGrid::SerieGrid(const tirvel::display::RubNode& pData, Family pFamily)
     _ctItem->addEventListener(platform::MouseEvent::MOUSE_UP, this, &SerieGrid::onItemSerieClicked, true);
     if (_family.scrolls) {
         const double header = SectionMetrics::headerHeight();
-        tirvel::ui::LimitMouseDown zone{SectionMetrics::menuWidth(), static_cast<double>(AppData::appW), header,
-                                        static_cast<double>(AppData::appH)};
+        tirvel::ui::LimitMouseDown zone{SectionMetrics::menuWidth(), static_cast<double>(AppData::appW),
+                                        header, static_cast<double>(AppData::appH)};
         _scroller = std::make_unique<tirvel::ui::ScrollTouchBase>(
-            _ctItem, AppData::appH - header - _ctBaseY - kScrollerBottom * r, _ctItem->y(), zone, false, true);
+            _ctItem, AppData::appH - header - _ctBaseY - kScrollerBottom * r, _ctItem->y(), zone, false,
+            true);
     }
     createList();
     addEventListener(platform::Event::ADDED_TO_STAGE, this, &SerieGrid::onReAddedToStage);
@@ -142,11 +144,13 @@ void SerieGrid::setSize(double pW, double pH) {
     const GridMetrics g = gridMetrics();
     const double tileW = _tiles.front()->width();
     if (AppData::isTabletLayout) {
-        const int n = std::max(1, static_cast<int>(std::floor((pW - m - g.margin * r) / (_designWidth * r + g.gap * r))));
+        const int n = std::max(
+            1, static_cast<int>(std::floor((pW - m - g.margin * r) / (_designWidth * r + g.gap * r))));
         placeTiles(pW, n, g.margin * r, g.gap * r);
     } else {
         double gap = g.gap * r;
-        const int n = std::max(1, static_cast<int>(std::floor((pW - m - g.margin * r) / (_designWidth * r + gap))));
+        const int n =
+            std::max(1, static_cast<int>(std::floor((pW - m - g.margin * r) / (_designWidth * r + gap))));
         double x0 = pW / 2 - (n * (tileW + gap) - gap) / 2;
         if (x0 > g.margin * r && n > 1) {
             const double extra = std::trunc(x0 - g.margin * r);

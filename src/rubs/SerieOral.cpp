@@ -7,7 +7,8 @@ namespace rubs {
 namespace {
 
 SerieGrid::Family family() {
-    std::vector<platform::Value> ids(appdata::AppData::tabSerieOral.begin(), appdata::AppData::tabSerieOral.end());
+    std::vector<platform::Value> ids(appdata::AppData::tabSerieOral.begin(),
+                                     appdata::AppData::tabSerieOral.end());
     return {std::move(ids), "tabSerieOralPerformed", "oral", false, false};
 }
 

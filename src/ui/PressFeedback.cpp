@@ -11,9 +11,10 @@ using platform::MouseEvent;
 
 PressFeedback::PressFeedback(platform::DisplayObjectContainer& pTile) : _tile(pTile) {
     platform::ListenerOptions options{false, 0, this, _life};
-    _tile.addEventListener(platform::Event::ADDED_TO_STAGE, [this](platform::Event& e) { onAdded(e); }, options);
-    _tile.addEventListener(platform::Event::REMOVED_FROM_STAGE, [this](platform::Event& e) { onRemoved(e); },
-                           options);
+    _tile.addEventListener(
+        platform::Event::ADDED_TO_STAGE, [this](platform::Event& e) { onAdded(e); }, options);
+    _tile.addEventListener(
+        platform::Event::REMOVED_FROM_STAGE, [this](platform::Event& e) { onRemoved(e); }, options);
     _tile.addEventListener(
         MouseEvent::MOUSE_DOWN,
         [this](platform::Event&) {
