@@ -9,6 +9,11 @@
 #include "src/rubs/SeriePiege.h"
 #include "src/rubs/SerieRecyclage.h"
 #include "src/rubs/SerieThema.h"
+#include "src/rubs/StatsComportement.h"
+#include "src/rubs/StatsContainer.h"
+#include "src/rubs/StatsHisto.h"
+#include "src/rubs/StatsProgress.h"
+#include "src/rubs/StatsThema.h"
 #include "src/shell/BackgroundMain.h"
 #include "src/transition/Transitions.h"
 
@@ -41,11 +46,11 @@ const Screen kScreens[] = {
     {"rubs.SerieOral", make<SerieOral>},
     {"rubs.SeriePiege", make<SeriePiege>},
     {"rubs.SerieRecyclage", make<SerieRecyclage>},
-    {"rubs.StatsContainer", make<PlaceholderRub>},
-    {"rubs.StatsHisto", make<PlaceholderRub>},
-    {"rubs.StatsProgress", make<PlaceholderRub>},
-    {"rubs.StatsThema", make<PlaceholderRub>},
-    {"rubs.StatsComportement", make<PlaceholderRub>},
+    {"rubs.StatsContainer", make<StatsContainer>},
+    {"rubs.StatsHisto", make<StatsHisto>},
+    {"rubs.StatsProgress", make<StatsProgress>},
+    {"rubs.StatsThema", make<StatsThema>},
+    {"rubs.StatsComportement", make<StatsComportement>},
     // Lessons.
     {"rubs.CoursManager", make<PlaceholderRub>},
     {"rubs.CoursMenu", make<PlaceholderRub>},
