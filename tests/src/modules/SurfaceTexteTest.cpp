@@ -486,3 +486,39 @@ TEST_F(SurfaceTexteTest, LayoutValuesFollowTheLayoutAndOrientation) {
 
 }  // namespace
 }  // namespace modules
+
+namespace modules {
+namespace {
+
+// A letter drawn with a child wider than 150 units: in the handset layout that child turns
+// transparent and the others nearly opaque; it still widens the letter's press box.
+TEST_F(SurfaceTexteTest, HandsetLettersHideTheirWideChildren) {
+    const std::string wideLetter = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:rc="urn:roadcode:clip:1">
+  <defs>
+    <symbol id="rcLettre" rc:class="rcLettre">
+      <rect rc:name="wide" x="-90" width="200" height="24" fill="#FF0000"/>
+      <rect rc:name="fond" width="24" height="24" fill="#10D16D"/>
+      <rect rc:name="mcUserSel" width="24" height="24" fill="#FFFFFF"/>
+      <text rc:name="lettre" x="6" y="18" font-size="15" fill="#FFFFFF">A</text>
+    </symbol>
+  </defs>
+</svg>)";
+    for (const char* layout : {"handset", "tablet"}) {
+        make(layout);
+        library = std::make_shared<platform::Library>();
+        load(layout, "mc_ZoneTexteCl.svg");
+        ASSERT_TRUE(library->addDocumentBytes(
+            std::span(reinterpret_cast<const uint8_t*>(wideLetter.data()), wideLetter.size())));
+        auto fresh = library->createAs<platform::DisplayObjectContainer>("mc_ZoneTexteCl");
+        ASSERT_TRUE(fresh);
+        build(*fresh);
+        show(slide({{"Je peux :", {"tourner"}}}));
+        const bool handset = std::string(layout) == "handset";
+        EXPECT_EQ(letter('A')->getChildByName("wide")->alpha(), handset ? 0 : 1) << layout;
+        EXPECT_EQ(letter('A')->getChildByName("fond")->alpha(), handset ? 0.99 : 1) << layout;
+        EXPECT_DOUBLE_EQ(letter('A')->getBounds(nullptr).width, 200) << layout;
+    }
+}
+
+}  // namespace
+}  // namespace modules
