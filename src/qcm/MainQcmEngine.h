@@ -247,7 +247,8 @@ class MainQcmEngine : public platform::EventDispatcher {
     void dropHandles();
 
     // --- End-of-run half (MainQcmEngineResult.cpp and its further files) ---
-    // After the last question of the run.
+    // After the last question of the run; like every step that changes the state, it cancels
+    // the wait it replaces (stopWaiting).
     void onQcmFinished();
     // The hand-back: the loading view, then "sendStats" once per run.
     void sendStats();

@@ -169,6 +169,21 @@ TEST_F(QcmLauncherTest, AFailedLaunchClosesAtOnceAndSaysWhy) {
          "Certains thèmes ont un nombre limité de questions", true},
         {"missing pack", "base", Value(12), {}, "n'a pas pu être ouvert", false},
         {"damaged series", "base", Value(8), [this] { writeXmlPack("8", serieXml(0)); }, "endommagé", false},
+        {"pack without its series row", "base", Value(11),
+         [this] {
+             writeXmlPack("11", serieXml(2));
+             auto db = platform::SqlConnection::openReadWrite(packs + "/s11.db");
+             ASSERT_TRUE(db->execute("DELETE FROM serie").ok());
+         },
+         "n'a pas pu être ouvert", false},
+        {"replay whose record date is not a number", "histoS", Value(0),
+         [this] {
+             recordRun(Value(7), "base", 3);
+             auto profile = AppData::currentUserData();
+             Value& history = profile->obStats.edit("tabSerieHistoBase");
+             history.edit(history.size() - 1).set("dateRea", Value("../../perso"));
+         },
+         "illisibles", false},
         {"mock exam that cannot be drawn", "exam", Value(0),
          [] {
              setLiveCatalogue({{"L", 3, "L-"}});
