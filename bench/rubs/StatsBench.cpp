@@ -14,7 +14,6 @@
 #include "platform/testing/TempFolder.h"
 #include "src/appdata/AppData.h"
 #include "src/appdata/CurrentUserData.h"
-#include "src/appdata/ProfileRegistry.h"
 #include "src/rubs/ScreenClasses.h"
 #include "src/rubs/StatsProgress.h"
 #include "src/shell/LayoutAssets.h"
@@ -46,7 +45,6 @@ struct App {
             std::abort();
         }
         AppData::reset();
-        appdata::ProfileRegistry::reset();
         shell::LayoutAssets::reset();
         platform::NativeServices::instance().resetForTests();
         ScreenClasses::registerAll();
