@@ -149,6 +149,23 @@ TEST_F(QcmLauncherTest, TheVideoFolderKeepsItsMarkerAndWhatIsNotAFile) {
     EXPECT_TRUE(QcmLauncher::cleanTmpVideosDir("").ok());
 }
 
+TEST_F(QcmLauncherTest, NoVideoIsDeletedWhileThePackFolderIsNotChosen) {
+    // A folder name that is not absolute is not a chosen pack folder: nothing is resolved
+    // against the working folder.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+    ASSERT_TRUE(platform::FileSystem::createDirectories("packs-here/v").ok());
+    ASSERT_TRUE(platform::FileSystem::writeText("packs-here/v/q3.mp4", "x").ok());
+    AppData::fileDirectory = "packs-here";
+    useCatalogue();
+    AppData::tabThemeIdSelected = {"L"};
+    AppData::setSerieIdAndMode(Value(0), "thema");
+    launch();
+    EXPECT_TRUE(launcher->appQcm) << "a drawn test starts";
+    EXPECT_TRUE(platform::FileSystem::exists(root + "/packs-here/v/q3.mp4"));
+    std::filesystem::current_path(here);
+}
+
 TEST_F(QcmLauncherTest, AFailedLaunchClosesAtOnceAndSaysWhy) {
     heard.watch(*AppData::popupMenuRef, shell::Popup::ON_SHOW_RQT);
     ASSERT_TRUE(platform::FileSystem::writeText(packs + "/v/q3.mp4", "x").ok());
