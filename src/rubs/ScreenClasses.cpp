@@ -1,5 +1,7 @@
 #include "src/rubs/ScreenClasses.h"
 
+#include "src/rubs/CoursManager.h"
+#include "src/rubs/CoursMenu.h"
 #include "src/rubs/Exam.h"
 #include "src/rubs/MainMenu.h"
 #include "src/rubs/MainMenuTestType.h"
@@ -52,8 +54,8 @@ const Screen kScreens[] = {
     {"rubs.StatsThema", make<StatsThema>},
     {"rubs.StatsComportement", make<StatsComportement>},
     // Lessons.
-    {"rubs.CoursManager", make<PlaceholderRub>},
-    {"rubs.CoursMenu", make<PlaceholderRub>},
+    {"rubs.CoursManager", make<CoursManager>},
+    {"rubs.CoursMenu", make<CoursMenu>},
     {"rubs.CoursContenu", make<PlaceholderRub>},
     {"rubs.CoursPage", make<PlaceholderRub>},
     {"rubs.CoursVideoPlayer", make<PlaceholderRub>},
