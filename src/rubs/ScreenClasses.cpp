@@ -1,5 +1,7 @@
 #include "src/rubs/ScreenClasses.h"
 
+#include "src/rubs/CoursManager.h"
+#include "src/rubs/CoursMenu.h"
 #include "src/rubs/MainMenu.h"
 #include "src/rubs/PlaceholderRub.h"
 #include "src/shell/BackgroundMain.h"
@@ -40,8 +42,8 @@ const Screen kScreens[] = {
     {"rubs.StatsThema", make<PlaceholderRub>},
     {"rubs.StatsComportement", make<PlaceholderRub>},
     // Lessons.
-    {"rubs.CoursManager", make<PlaceholderRub>},
-    {"rubs.CoursMenu", make<PlaceholderRub>},
+    {"rubs.CoursManager", make<CoursManager>},
+    {"rubs.CoursMenu", make<CoursMenu>},
     {"rubs.CoursContenu", make<PlaceholderRub>},
     {"rubs.CoursPage", make<PlaceholderRub>},
     {"rubs.CoursVideoPlayer", make<PlaceholderRub>},
