@@ -168,7 +168,6 @@ void CoursPage::createItem(const platform::XmlElement& pCadre, double pX, double
     band->setHeight(band->height() * AppData::ratio);
     const double bandHeight = band->height();
     double top = 0;
-    double room = frame.height;
     const std::string titre = pCadre.attribute("titre");
     if (!titre.empty()) {
         title->setMouseEnabled(false);
@@ -186,7 +185,6 @@ void CoursPage::createItem(const platform::XmlElement& pCadre, double pX, double
             title->setY(title->y() - 8);
         }
         top = title->height() + 2;
-        room = frame.height - title->height();
     } else {
         frame.view->removeChild(band.get());
         frame.view->removeChild(title.get());
@@ -195,7 +193,7 @@ void CoursPage::createItem(const platform::XmlElement& pCadre, double pX, double
         addThumbnail(frame, pCadre, bandHeight, pPack);
     }
     if (auto texte = pCadre.child("texte"); texte && !texte.text().empty()) {
-        addText(frame, pCadre, top, room);
+        addText(frame, pCadre, top);
     }
     const std::string video = pCadre.attribute("video");
     const std::string son = pCadre.attribute("son");
@@ -308,8 +306,7 @@ void CoursPage::addThumbnail(Frame& pFrame, const platform::XmlElement& pCadre, 
     }
 }
 
-void CoursPage::addText(Frame& pFrame, const platform::XmlElement& pCadre, double pTop, double pRoom) {
-    (void)pRoom;
+void CoursPage::addText(Frame& pFrame, const platform::XmlElement& pCadre, double pTop) {
     const double r = AppData::ratio;
     auto made = shell::LayoutAssets::library().createAs<DisplayObjectContainer>(kTextSymbol);
     if (!made) {

@@ -59,7 +59,9 @@ class CoursPage : public tirvel::display::RubManager {
     void createItem(const platform::XmlElement& pCadre, double pX, double pY, platform::SqlConnection* pPack);
     void addThumbnail(Frame& pFrame, const platform::XmlElement& pCadre, double pBandHeight,
                       platform::SqlConnection* pPack);
-    void addText(Frame& pFrame, const platform::XmlElement& pCadre, double pTop, double pRoom);
+    // The text block below pTop; it scrolls when taller than the band from its top to the
+    // frame's bottom (the Part's room below the title is not the band it shows in).
+    void addText(Frame& pFrame, const platform::XmlElement& pCadre, double pTop);
     void onFrameTap(platform::MouseEvent& pEvent);
 
     std::string _pageId;

@@ -242,6 +242,25 @@ TEST_F(SideMenuTest, TheTabletListsTheMenusInTheSideMenu) {
     EXPECT_NE(side().parent(), app.get());
 }
 
+// Back from the pages, tablet portrait: first the side menu comes back without a move; then the
+// move skips the menu the side menu shows and returns to the entry recorded before it.
+TEST_F(SideMenuTest, BackFromThePagesShowsTheSideMenuThenLeavesItsMenu) {
+    startLessons("ipad");
+    go({4, 0});
+    pick(0);
+    pick(1);
+    EXPECT_EQ(path(), pathOf({"4", "1.1"}));
+    pick(0);
+    EXPECT_EQ(path(), pathOf({"10"}));
+    ASSERT_NE(side().parent(), app.get());
+    back();
+    EXPECT_EQ(path(), pathOf({"10"}));
+    EXPECT_EQ(side().parent(), app.get());
+    back();
+    EXPECT_EQ(path(), pathOf({"4", "1"}));
+    EXPECT_EQ(side().idMenu, "La signalisation");
+}
+
 TEST_F(SideMenuTest, BackToTheSummaryColoursTheChapterLeft) {
     startLessons("ipad");
     go({4, 0});
