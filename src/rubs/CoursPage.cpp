@@ -255,33 +255,38 @@ void CoursPage::addThumbnail(Frame& pFrame, const platform::XmlElement& pCadre, 
     const double frameHeight = pFrame.height;
     std::weak_ptr<int> build = _build;
     std::weak_ptr<platform::Sprite> weakHolder = holder;
-    auto onLoaded = [build, weakHolder, loader, overlay, frameWidth, frameHeight,
+    // Weak: the loader's own notices hold this listener, which must not hold the loader.
+    std::weak_ptr<tirvel::chargement::ChargeurMedia> weakLoader = loader;
+    std::weak_ptr<platform::Bitmap> weakOverlay = overlay;
+    auto onLoaded = [build, weakHolder, weakLoader, weakOverlay, frameWidth, frameHeight,
                      pBandHeight](platform::Event&) {
         auto kept = weakHolder.lock();
-        if (!kept || build.expired()) {
+        auto picture = weakLoader.lock();
+        auto cover = weakOverlay.lock();
+        if (!kept || !picture || !cover || build.expired()) {
             return;
         }
         // The picture's own pixel size (an animation's declared stage), at the layout's scale.
         const double factor = thumbnailFactor();
-        loader->setScaleX(loader->scaleX() * factor);
-        loader->setScaleY(loader->scaleY() * factor);
-        const double width = loader->cli()->width() * loader->scaleX();
-        const double height = loader->cli()->height() * loader->scaleY();
-        overlay->setWidth(width);
-        overlay->setHeight(height);
+        picture->setScaleX(picture->scaleX() * factor);
+        picture->setScaleY(picture->scaleY() * factor);
+        const double width = picture->cli()->width() * picture->scaleX();
+        const double height = picture->cli()->height() * picture->scaleY();
+        cover->setWidth(width);
+        cover->setHeight(height);
         if (!AppData::isTabletLayout) {
             const double x = (frameWidth - width) / 2;
-            loader->setX(x);
-            overlay->setX(x);
+            picture->setX(x);
+            cover->setX(x);
         }
-        const double top = loader->y();
+        const double top = picture->y();
         const bool overTheBand = top < pBandHeight && height > frameHeight - top;
         // A thumbnail never spills out of its frame: what passes its top or its bottom is cut
         // off, the visible part ending 2 px above the frame's bottom edge.
         if (overTheBand || top < 0 || top + height > frameHeight - 2) {
             kept->setScrollRect(platform::Rectangle{0, 0, frameWidth, frameHeight - 2});
         }
-        if (auto clip = std::dynamic_pointer_cast<platform::MovieClip>(loader->cli()->content())) {
+        if (auto clip = std::dynamic_pointer_cast<platform::MovieClip>(picture->cli()->content())) {
             clip->stop();
         }
     };
