@@ -8,6 +8,7 @@
 
 #include "hosts/common/ScriptRunner.h"
 #include "platform/core/TraceLog.h"
+#include "platform/device/NativeApplication.h"
 #include "platform/text/TextField.h"
 #include "tools/contentserver/ContentServer.h"
 
@@ -27,7 +28,7 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
         return 2;
     }
 
-    std::string text = defaultScript();
+    std::string text = defaultScript(options.demo);
     if (!options.scriptPath.empty()) {
         std::ifstream in(options.scriptPath);
         if (!in) {
@@ -82,6 +83,12 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
     if (!status.ok()) {
         std::fprintf(stderr, "headless: %s\n", status.error().message.c_str());
         return 1;
+    }
+    const auto& app = platform::NativeApplication::instance();
+    if (app.exitRequested() && app.exitCode() != 0) {
+        std::fprintf(stderr, "headless: the application ended with code %d (see the trace log)\n",
+                     app.exitCode());
+        return app.exitCode();
     }
     return 0;
 }

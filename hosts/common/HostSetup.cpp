@@ -41,6 +41,8 @@ platform::Result<HostOptions> parseHostOptions(const std::vector<std::string>& a
         };
         if (a == "--headless") {
             options.headless = true;
+        } else if (a == "--demo") {
+            options.demo = true;
         } else if (a == "--device" || a == "--script" || a == "--out" || a == "--storage" ||
                    a == "--content-host" || a == "--content-fallback-host" || a == "--ca-file") {
             auto v = value();
@@ -73,10 +75,11 @@ platform::Result<HostOptions> parseHostOptions(const std::vector<std::string>& a
                 options.contentFallbackHost = *v;
             }
         } else {
-            return R::failure("usage", "unknown argument " + a +
-                                           "; accepted: --device NAME, --script FILE, --out DIR, --headless, "
-                                           "--storage DIR, --content-host HOST:PORT, "
-                                           "--content-fallback-host HOST:PORT, --ca-file FILE");
+            return R::failure("usage",
+                              "unknown argument " + a +
+                                  "; accepted: --device NAME, --script FILE, --out DIR, --headless, --demo, "
+                                  "--storage DIR, --content-host HOST:PORT, "
+                                  "--content-fallback-host HOST:PORT, --ca-file FILE");
         }
     }
     return options;
@@ -154,7 +157,19 @@ platform::Status applyServiceOptions(const HostOptions& options, bool headlessRu
     return platform::Status::success();
 }
 
-std::string defaultScript() {
+std::string defaultScript(bool demo) {
+    if (!demo) {
+        // The logo, then the main menu once the layout has loaded.
+        return "wait 300\n"
+               "screenshot logo\n"
+               "wait 400\n"
+               "settle\n"
+               "wait 600\n"
+               "screenshot home\n"
+               "rotate rotatedLeft\n"
+               "wait 500\n"
+               "screenshot landscape\n";
+    }
     return "wait 700\n"
            "screenshot start\n"
            "wait 800\n"

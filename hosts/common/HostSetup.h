@@ -17,6 +17,8 @@ struct HostOptions {
     // Screenshots and the trace log.
     std::string outDir = "out";
     bool headless = false;
+    // The demonstration stage of the platform and the toolkit instead of the application.
+    bool demo = false;
     // The application's storage root; empty: a fresh OUT/storage for each headless run, the
     // user's data folders on the desktop.
     std::string storageRoot;
@@ -28,7 +30,7 @@ struct HostOptions {
     std::string caFile;
 };
 
-// Reads --device NAME, --script FILE, --out DIR, --headless, --storage DIR, --content-host
+// Reads --device NAME, --script FILE, --out DIR, --headless, --demo, --storage DIR, --content-host
 // HOST:PORT, --content-fallback-host HOST:PORT and --ca-file FILE. Unknown words are an error
 // that lists what is accepted.
 platform::Result<HostOptions> parseHostOptions(const std::vector<std::string>& args);
@@ -59,7 +61,8 @@ class HostRuntime {
     std::unique_ptr<platform::AudioMixer> _mixer;
 };
 
-// The script a headless run plays when none is given: a few seconds with screenshots.
-std::string defaultScript();
+// The script a headless run plays when none is given: a few seconds with screenshots (for the
+// application, or for the demonstration stage).
+std::string defaultScript(bool demo = false);
 
 }  // namespace hosts

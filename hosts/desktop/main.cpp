@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/AppStart.h"
 #include "hosts/common/HeadlessRun.h"
 #include "hosts/common/HostSetup.h"
 #include "hosts/demo/DemoStage.h"
@@ -48,7 +49,11 @@ int main(int argc, char** argv) {
         };
         hosts::DesktopHost host(*platform, options->device, hooks, options->outDir + "/screenshots");
         if (host.open()) {
-            hosts::buildDemoStage(*platform);
+            if (options->demo) {
+                hosts::buildDemoStage(*platform);
+            } else {
+                hosts::startApplication(*platform);
+            }
             return host.run();
         }
         std::fprintf(stderr, "roadcode: no display; running headless instead\n");
@@ -57,6 +62,10 @@ int main(int argc, char** argv) {
     auto* platform = &runtime.platform();
     platform::Renderer renderer;
     platform->setRenderHook([&] { renderer.render(platform->stage()); });
-    hosts::buildDemoStage(*platform);
+    if (options->demo) {
+        hosts::buildDemoStage(*platform);
+    } else {
+        hosts::startApplication(*platform);
+    }
     return hosts::runHeadless(*platform, renderer, *options);
 }

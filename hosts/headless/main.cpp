@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/AppStart.h"
 #include "hosts/common/HeadlessRun.h"
 #include "hosts/common/HostSetup.h"
 #include "hosts/demo/DemoStage.h"
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     auto* platform = &runtime.platform();
     platform::Renderer renderer;
     platform->setRenderHook([&] { renderer.render(platform->stage()); });
-    hosts::buildDemoStage(*platform);
+    if (options->demo) {
+        hosts::buildDemoStage(*platform);
+    } else {
+        hosts::startApplication(*platform);
+    }
     return hosts::runHeadless(*platform, renderer, *options);
 }

@@ -162,6 +162,11 @@ void AppData::reset() {
 void AppData::ini() {
     PackFolder::ini();
 }
+
+void AppData::getAndroStoragePath() {
+    PackFolder::ini();
+}
+
 platform::Result<std::string> AppData::checkFileDir(bool pIsIOS) {
     return PackFolder::checkFileDir(pIsIOS);
 }

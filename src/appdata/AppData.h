@@ -174,6 +174,8 @@ class AppData {
     // one-time migrations, under the store's own names (see PackFolder, QuestionCatalogue,
     // SerieConf and StorageMigrations).
     static void ini();
+    // Chooses the pack folder again (the tablet layout on Android, when it finds none).
+    static void getAndroStoragePath();
     static platform::Result<std::string> checkFileDir(bool pIsIOS = false);
     static bool checkDbSerie(const platform::Value& pId = platform::Value::null());
     static bool checkDbIntegrity(const platform::Value& pId);
