@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/device/Capabilities.h"
+#include "platform/media/FfmpegLibrary.h"
 #include "platform/media/StageVideo.h"
 #include "platform/net/HttpStream.h"
 #include "platform/storage/StorageRoots.h"
@@ -100,6 +101,11 @@ HostRuntime::HostRuntime(const platform::DeviceProfile& device, bool virtualCloc
     }
     _mixer = platform::AudioMixer::create(_platform->loop());
     platform::AudioMixer::setCurrent(_mixer.get());
+    if (!virtualClock) {
+        // FFmpeg opens on a worker while the application starts, so that the first sound a
+        // tap plays on the loop does not wait for it.
+        platform::FfmpegLibrary::preload();
+    }
 }
 
 HostRuntime::~HostRuntime() {

@@ -233,6 +233,15 @@ bool EventDispatcher::hasEventListener(std::string_view type) const {
     return std::any_of(it->second.begin(), it->second.end(), [](const auto& e) { return !e->removed; });
 }
 
+std::size_t EventDispatcher::listenerCount() const {
+    std::size_t count = 0;
+    for (const auto& [type, list] : _listeners) {
+        count += static_cast<std::size_t>(
+            std::count_if(list.begin(), list.end(), [](const auto& e) { return !e->removed; }));
+    }
+    return count;
+}
+
 bool EventDispatcher::willTrigger(std::string_view type) const {
     for (const EventDispatcher* node = this; node; node = node->eventParent()) {
         if (node->hasEventListener(type)) {

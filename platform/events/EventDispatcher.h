@@ -71,6 +71,8 @@ class EventDispatcher : public Object {
     void removeAllEventListeners();
 
     bool hasEventListener(std::string_view type) const;
+    // The live listeners of every type and phase, for checks that nothing is left behind.
+    std::size_t listenerCount() const;
     // True when dispatching this type here would reach a listener, on this object or on an ancestor.
     bool willTrigger(std::string_view type) const;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/media/Ffmpeg.h"
+#include "platform/media/FfmpegLibrary.h"
 
 namespace platform {
 namespace {
@@ -179,6 +180,9 @@ class Converter {
 }  // namespace
 
 Result<std::shared_ptr<const PcmBuffer>> AudioDecoder::decode(std::span<const uint8_t> bytes, Accept accept) {
+    if (Status loaded = FfmpegLibrary::load(); !loaded) {
+        return loaded.error();
+    }
     captureLog();
     takeLastLogLine();
     if (bytes.empty()) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/TraceLog.h"
 
@@ -45,6 +46,44 @@ void routeAlsaMessagesToTheTrace() {
     });
 }
 
+// The SDL functions the device uses, from SDL2 opened on the first start: a program that never
+// opens the sound card (the headless runs, the document tools) never loads SDL and what it
+// brings with it. A host that links SDL itself gets the same library, already loaded.
+struct SdlAudio {
+    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&SDL_GetError) getError = nullptr;
+    decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
+    decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+    decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+};
+
+Result<SdlAudio> openSdl() {
+    // Kept open for the life of the process, like a library linked at start.
+    void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!sdl) {
+        const char* why = dlerror();
+        return Result<SdlAudio>::failure("audio", std::string("SDL cannot be opened: ") + (why ? why : ""));
+    }
+    SdlAudio f;
+    auto bind = [sdl](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(sdl, name));
+        return function != nullptr;
+    };
+    if (!bind(f.initSubSystem, "SDL_InitSubSystem") || !bind(f.quitSubSystem, "SDL_QuitSubSystem") ||
+        !bind(f.getError, "SDL_GetError") || !bind(f.openAudioDevice, "SDL_OpenAudioDevice") ||
+        !bind(f.pauseAudioDevice, "SDL_PauseAudioDevice") ||
+        !bind(f.closeAudioDevice, "SDL_CloseAudioDevice")) {
+        return Result<SdlAudio>::failure("audio", "SDL lacks an audio function");
+    }
+    return f;
+}
+
+const Result<SdlAudio>& sdlAudio() {
+    static const Result<SdlAudio> opened = openSdl();
+    return opened;
+}
+
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -53,9 +92,13 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 Status SdlAudioDevice::start(AudioRenderer* renderer) {
     stop();
+    const Result<SdlAudio>& sdl = sdlAudio();
+    if (!sdl) {
+        return sdl.error();
+    }
     routeAlsaMessagesToTheTrace();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return Status::failure("audio", std::string("SDL audio: ") + SDL_GetError());
+    if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0) {
+        return Status::failure("audio", std::string("SDL audio: ") + sdl->getError());
     }
     _subsystemUp = true;
     _renderer = renderer;
@@ -68,24 +111,24 @@ Status SdlAudioDevice::start(AudioRenderer* renderer) {
     want.userdata = this;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the card wants, so the mixer's format holds.
-    _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    _device = sdl->openAudioDevice(nullptr, 0, &want, &have, 0);
     if (_device == 0) {
-        std::string why = SDL_GetError();
+        std::string why = sdl->getError();
         stop();
         return Status::failure("audio", "SDL audio device: " + why);
     }
-    SDL_PauseAudioDevice(_device, 0);
+    sdl->pauseAudioDevice(_device, 0);
     return Status::success();
 }
 
 void SdlAudioDevice::stop() {
     if (_device != 0) {
         // Closing waits for a callback in progress, so the renderer is free once this returns.
-        SDL_CloseAudioDevice(_device);
+        sdlAudio()->closeAudioDevice(_device);
         _device = 0;
     }
     if (_subsystemUp) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlAudio()->quitSubSystem(SDL_INIT_AUDIO);
         _subsystemUp = false;
     }
     _renderer = nullptr;

@@ -7,6 +7,7 @@
 
 #include "platform/media/AudioDevice.h"
 #include "platform/media/Ffmpeg.h"
+#include "platform/media/FfmpegLibrary.h"
 
 namespace platform {
 namespace {
@@ -129,6 +130,10 @@ void VideoDecoder::stop() {
 }
 
 void VideoDecoder::run() {
+    if (Status loaded = FfmpegLibrary::load(); !loaded) {
+        publishFailure(loaded.error());
+        return;
+    }
     captureLog();
     Worker worker(*this);
     Result<VideoMetaData> opened = worker.open();

@@ -9,10 +9,25 @@
 
 namespace platform {
 class Event;
+class Library;
 class Stage;
 }  // namespace platform
 
+namespace modules {
+class IQcmViews;
+}  // namespace modules
+
+namespace qcmdata {
+class Config;
+class DataEchange;
+class SerieXml;
+class User;
+}  // namespace qcmdata
+
 namespace qcm {
+
+class MainQcmEngine;
+class MediasLoader;
 
 // The host of one quiz run: a display container the launcher creates for each run.
 //
@@ -24,6 +39,14 @@ namespace qcm {
 //
 // The host never reads the application's data store: every application value reaches it through
 // setAppDim and the fields the launcher sets.
+//
+// Run control: ini builds the run's readers (configuration, answer recorder, series, media
+// loader, remote client), the library clip QcmLib and the engine, asks for the background
+// "fondQcmBase" and preloads; the run launches once the first question is ready (a replay at
+// once, inside ini). On the engine's "sendStats" the host takes the answer record into
+// statsToRecord and sends QCM_SENDS_STATS_REQUEST, on which the launcher stores it, and only
+// then asks the engine for the results. On "closeQcmNow" or QCM_QUIT_AND_GOSTATS it releases
+// the run (wash, each step guarded) and sends QCM_QUIT or QCM_QUIT_AND_GOSTATS.
 class MainQcm : public platform::Sprite {
   public:
     // What the device detection finds.
@@ -72,8 +95,43 @@ class MainQcm : public platform::Sprite {
     static inline bool sndPrefVolumeStatus = true;
     static inline bool isDesktopDebug = false;
 
+    // Sent on the host when it is ready to launch after waiting for the first question.
+    static constexpr const char* QCM_ENGINE_READY = "qcmEngineReady";
+    // Relayed from the engine: the media of a question could not be loaded; the run waits for
+    // its quit (data: the question number, an int).
+    static constexpr const char* QCM_LOAD_FAILED = "qcmDiapoLoadFailed";
+    // The remote quiz service; no gateway by default, so nothing leaves the device.
+    static constexpr const char* kServiceName = "qcmService";
+    static inline std::string gatewayDefault;
+
+    // Without a library and views factory the host only holds the class-wide state; ini then
+    // fails. Both outlive the host.
     MainQcm();
+    MainQcm(platform::Library& pLibrary, modules::IQcmViews& pViews);
     ~MainQcm() override;
+
+    // Builds and starts the run: the engine configuration text, the series text, the stored
+    // answer record of a replay (none otherwise), whether the media come from packs, the Kindle
+    // flag (read in the tablet layout only) and the pack folder. Errors: "bad-conf" or
+    // "bad-serie" when a text does not parse, "packs-off" for media outside packs, "no-views"
+    // without a library; nothing is built then.
+    platform::Status ini(const std::string& pConf, const std::string& pSerie, platform::Value pHisto = {},
+                         bool pMediaDB = false, bool pIsKindle = false, const std::string& pFolder = {});
+    // The run mode from the settings: "diapoUnique", "historique" or "normal".
+    static std::string runMode(const qcmdata::Config& pConfig);
+
+    std::shared_ptr<const qcmdata::Config> qcmConf;
+    std::shared_ptr<qcmdata::DataEchange> mvConnect;
+    std::shared_ptr<const qcmdata::SerieXml> xmlserie;
+    std::shared_ptr<qcmdata::User> utilisateur;
+    std::shared_ptr<MediasLoader> mediasL;
+    std::shared_ptr<MainQcmEngine> engine;
+    // The answer record taken at the hand-back.
+    platform::Value statsToRecord;
+    // The host's child that holds the run's art.
+    std::shared_ptr<platform::Sprite> mcConteneur;
+    // The library clip QcmLib.
+    platform::DisplayObjectContainerPtr mcLib;
 
     // Sets appW, appH, ratio, defaultFont and defaultBoldFont, in that order.
     static void setAppDim(int pW, int pH, double pRatio, const std::string& pFont,
@@ -95,6 +153,19 @@ class MainQcm : public platform::Sprite {
 
   private:
     void onAddedToStage(platform::Event& pEvent);
+    void onRessourceLoaded(platform::Value pHisto);
+    void checkAndLaunch(platform::Event* pEvent = nullptr);
+    void onPreloadWaitOk(platform::Event& pEvent);
+    void launch();
+    void onSendStats(platform::Event& pEvent);
+    void onCloseQcmNow(platform::Event& pEvent);
+    void onQuitAndGoStats(platform::Event& pEvent);
+    void onLoadFailed(platform::Event& pEvent);
+    void wash();
+
+    platform::Library* _library = nullptr;
+    modules::IQcmViews* _views = nullptr;
+    std::string _mode;
 };
 
 }  // namespace qcm

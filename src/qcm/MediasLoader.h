@@ -74,11 +74,11 @@ class MediasLoader : public platform::EventDispatcher {
     // Starts loading slide pId of the series pXML and returns at once. Nothing happens for a
     // slide that already has an entry or that the series lacks; either way the connection of
     // the previous request is closed.
-    void loadDiapo(int pId, std::shared_ptr<const qcmdata::SerieXml> pXML);
+    virtual void loadDiapo(int pId, std::shared_ptr<const qcmdata::SerieXml> pXML);
     // Frees slide pId: stops and unloads its animations, drops its voice-over, removes its
     // entry, and drops its request, so nothing of it arrives later. A slide without entry or
     // request is ignored.
-    void clearDiapo(int pId);
+    virtual void clearDiapo(int pId);
     // Does nothing: a run from packs has no resource files.
     void loadRessource(const std::string& pLinkLib = {}, const std::string& pLinkIntro = {},
                        const std::string& pLinkOutro = {});

@@ -77,6 +77,20 @@ TEST(EventDispatch, OwnerKeyRemovesEveryListenerOfTheOwner) {
     EXPECT_TRUE(d.hasEventListener("b"));
 }
 
+TEST(EventDispatch, TheListenerCountLeavesOutThoseRemovedDuringADispatch) {
+    EventDispatcher d;
+    ListenerId second = 0;
+    d.addEventListener("a", [&](Event&) {
+        d.removeEventListener(second);
+        EXPECT_EQ(d.listenerCount(), 2u);
+    });
+    second = d.addEventListener("a", [](Event&) {});
+    d.addEventListener("b", [](Event&) {}, {true});
+    EXPECT_EQ(d.listenerCount(), 3u);
+    d.dispatchEvent("a");
+    EXPECT_EQ(d.listenerCount(), 2u);
+}
+
 TEST(EventDispatch, MemberListenerOfADeadObjectIsNeverCalled) {
     EventDispatcher d;
     auto c = std::make_unique<Counter>();
