@@ -182,6 +182,30 @@ BENCHMARK(BM_FullRedraw)
     ->UseRealTime()
     ->MinTime(1.0);
 
+// The same full redraw where no outline can come from a kept mask: every shape moves by 5/256
+// of a pixel a frame, so each is drawn by Cairo as if new (the cost of a screen seen for the
+// first time, with the cache's bookkeeping).
+void BM_FullRedrawNewShapes(benchmark::State& state) {
+    Screen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                  state.range(2) ? Look::Heavy : Look::Typical, 1);
+    int frame = 0;
+    for (auto _ : state) {
+        double shift = (++frame % 256) * 5.0 / 256;
+        for (const auto& shape : screen.shapes) {
+            shape->setX(std::floor(shape->x()) + shift);
+        }
+        screen.renderer.invalidateAll();
+        benchmark::DoNotOptimize(screen.renderer.render(*screen.stage));
+    }
+    state.counters["masksUsed"] = static_cast<double>(screen.renderer.coverageCache().hits());
+}
+BENCHMARK(BM_FullRedrawNewShapes)
+    ->ArgNames({"w", "h", "heavy"})
+    ->ArgsProduct({{1125}, {2436}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+
 // A frame of a screen transition: two full screens side by side, the whole pair moved by a
 // fraction of a pixel more than 37 px a frame, as a slide tween moves them.
 void BM_TwoScreensSliding(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/render/BitmapData.h"
+#include "platform/render/CoverageCache.h"
 
 namespace platform {
 namespace {
@@ -457,13 +458,25 @@ void GraphicsPainter::closeFill() {
             buildPath(_fillPath);
             cairo_set_fill_rule(
                 _cr, _fillWinding == Winding::NonZero ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_fill(_cr);
+            finish(false, _fill.kind == Fill::Kind::Solid);
         }
         _fillPath.clear();
         _filling = false;
         _fillOpen = false;
     }
     flushStroke();
+}
+
+void GraphicsPainter::finish(bool stroke, bool solid) {
+    CoverageCache* cache = _ctx.coverageCache();
+    if (cache && solid && !_ctx.maskMode() && cache->draw(_cr, stroke)) {
+        return;
+    }
+    if (stroke) {
+        cairo_stroke(_cr);
+    } else {
+        cairo_fill(_cr);
+    }
 }
 
 void GraphicsPainter::flushStroke() {
@@ -487,11 +500,11 @@ void GraphicsPainter::flushStroke() {
                 cairo_save(_cr);
                 cairo_identity_matrix(_cr);
                 cairo_set_line_width(_cr, thickness == 0 ? 1.0 : thickness);
-                cairo_stroke(_cr);
+                finish(true, !_lineGradient);
                 cairo_restore(_cr);
             } else {
                 cairo_set_line_width(_cr, thickness);
-                cairo_stroke(_cr);
+                finish(true, !_lineGradient);
             }
         }
     }

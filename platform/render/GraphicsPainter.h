@@ -60,6 +60,8 @@ class GraphicsPainter {
     void closedShape(const std::vector<Op>& ops, Point penAfter);
     void closeFill();
     void flushStroke();
+    // Fills or strokes the current path, through the coverage cache where it takes it.
+    void finish(bool stroke, bool solid);
     void buildPath(const std::vector<Op>& ops) const;
     bool setGradientSource(const Gradient& gradient) const;
     bool setFillSource(const Fill& fill) const;

@@ -9,6 +9,7 @@
 namespace platform {
 
 class BitmapData;
+class CoverageCache;
 
 // What a display object's own drawing code gets from the painter: the Cairo context, already
 // set to the object's transform, the colour transform its colours still need, the quality,
@@ -36,6 +37,10 @@ class RenderContext {
     bool smoothAll() const { return _smoothAll; }
     void setSmoothAll(bool on) { _smoothAll = on; }
 
+    // Where fills and strokes drawn again and again keep their coverage; none by default.
+    CoverageCache* coverageCache() const { return _coverage; }
+    void setCoverageCache(CoverageCache* cache) { _coverage = cache; }
+
     cairo_antialias_t antialias() const;
     cairo_filter_t bitmapFilter(bool smoothing) const;
 
@@ -55,6 +60,7 @@ class RenderContext {
     ColorTransform _colorTransform;
     bool _maskMode = false;
     bool _smoothAll = false;
+    CoverageCache* _coverage = nullptr;
 };
 
 // A new image surface over the pixels of a shared one, to draw from: Cairo and pixman keep

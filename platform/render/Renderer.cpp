@@ -160,6 +160,7 @@ std::pair<int, int> Renderer::paintWhole(Stage& stage, const cairo_region_t* dam
     painter.setCache(&_cache);
     painter.setMoving(&_fromPicture);
     painter.setCover(&cover);
+    painter.setCoverageCache(&_coverage);
     painter.paintNode(stage, Matrix{});
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         trace(std::string("Renderer: drawing failed: ") + cairo_status_to_string(cairo_status(cr)));
@@ -380,6 +381,7 @@ RenderStats Renderer::render(Stage& stage) {
     }
 
     auto [painted, cacheRenders] = paintDamage(stage, damage, full);
+    _coverage.endFrame();
     _image->markChanged();
 
     cairo_rectangle_int_t extents;

@@ -10,6 +10,7 @@
 #include "platform/render/BandPool.h"
 #include "platform/render/BitmapCache.h"
 #include "platform/render/BitmapData.h"
+#include "platform/render/CoverageCache.h"
 #include "platform/render/TreePainter.h"
 
 namespace platform {
@@ -37,7 +38,8 @@ struct RenderStats {
 // A large container that only moves from one frame to the next (a screen sliding in or out, a
 // slide panned) is drawn into a picture once and that picture composited while it keeps
 // moving, at the nearest whole pixel; when it stops, or anything inside it changes, it is drawn
-// again from its tree.
+// again from its tree. Fills and strokes drawn again in one piece take their coverage from
+// masks kept since they were last drawn (CoverageCache).
 class Renderer {
   public:
     Renderer();
@@ -72,6 +74,8 @@ class Renderer {
     int height() const { return _image ? _image->height() : 0; }
     int stride() const { return _image ? _image->stride() : 0; }
     Status writePng(const std::string& path) const;
+
+    const CoverageCache& coverageCache() const { return _coverage; }
 
     int64_t framesDrawn() const { return _framesDrawn; }
     // Frames asked for with nothing to draw.
@@ -108,6 +112,7 @@ class Renderer {
     bool _fullNext = true;
     BoundsMap _lastBounds;
     BitmapCache _cache;
+    CoverageCache _coverage;
     struct Moving {
         std::weak_ptr<void> owner;
         // The container's transform to device pixels when last seen.

@@ -300,6 +300,7 @@ bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, 
         inner.setWorldToDevice(_worldToDevice);
         inner.setCache(_cache);
         inner.setContentLock(_contentLock);
+        inner.setCoverageCache(_ctx.coverageCache());
         inner.paintOwnAndChildren(node, content);
         cairo_destroy(cr);
         // The inner painter may have added entries, so look the entry up again.

@@ -12,6 +12,7 @@
 namespace platform {
 
 class BitmapCache;
+class CoverageCache;
 class OpaqueCover;
 
 // Device-pixel bounds of each drawn subtree, as the renderer measured them for a frame.
@@ -33,6 +34,7 @@ class TreePainter {
         _bounds = bounds;
     }
     void setCache(BitmapCache* cache) { _cache = cache; }
+    void setCoverageCache(CoverageCache* cache) { _ctx.setCoverageCache(cache); }
     // Subtrees that have only moved since their picture was drawn: they are drawn from their
     // cached picture, at its nearest whole-pixel offset.
     void setMoving(const std::unordered_set<const DisplayObject*>* moving) { _moving = moving; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -415,6 +416,92 @@ TEST(Renderer, AChangeUnderAnOpaqueRectangleDrawsOnlyWhatCoversIt) {
     EXPECT_TRUE(stats.drew);
     EXPECT_EQ(stats.objectsPainted, 2) << "the stage and the cover";
     EXPECT_EQ(scene.pixel(50, 50), 0x2980B9u);
+}
+
+// Fills and strokes drawn again come from their kept coverage: the pixels are the same as
+// drawn by Cairo, whatever the colour, the whole-pixel offset, the clip or the quality.
+TEST(Renderer, ShapesDrawnAgainFromTheirCoverageComeOutTheSame) {
+    for (StageQuality quality : {StageQuality::High, StageQuality::Low, StageQuality::Medium}) {
+        RenderScene scene(300, 260);
+        scene.stage->setQuality(quality);
+        scene.renderer.setThreads(1);
+        std::vector<std::shared_ptr<Shape>> shapes;
+        auto add = [&](double x, double y, std::function<void(Graphics&)> draw) {
+            auto s = std::make_shared<Shape>();
+            draw(s->graphics());
+            s->setX(x);
+            s->setY(y);
+            scene.stage->addChild(s);
+            shapes.push_back(s);
+            return s;
+        };
+        add(0, 0, [](Graphics& g) {
+            g.beginFill(0xF4F6F7);
+            g.drawRect(0, 0, 300, 260);
+        });
+        add(20.25, 15.5, [](Graphics& g) {
+            g.lineStyle(2, 0x2C3E50);
+            g.beginFill(0x3498DB, 0.9);
+            g.drawRoundRect(0, 0, 120, 60, 20);
+        });
+        add(150.7, 10.1, [](Graphics& g) {
+            g.lineStyle(1.5, 0xFFFFFF, 0.8);
+            g.beginFill(0xE74C3C);
+            g.drawCircle(40, 40, 38);
+            g.moveTo(12, 24);
+            g.curveTo(24, 40, 36, 24);
+        });
+        add(30.5, 110.33, [](Graphics& g) {
+            g.lineStyle(0, 0x1B4F72);
+            g.beginFill(0x27AE60, 0.35);
+            g.moveTo(0, 0);
+            g.lineTo(120, 10);
+            g.curveTo(140, 60, 30, 80);
+        });
+        auto star = add(200, 150, [](Graphics& g) {
+            g.lineStyle(3, 0x8E44AD, 1, false, true, CapsStyle::Square, JointStyle::Miter);
+            g.lineDash({9, 4});
+            g.beginFill(0xF1C40F);
+            g.moveTo(0, -50);
+            for (int i = 1; i <= 5; ++i) {
+                double t = i * 4 * 3.14159265358979 / 5;
+                g.lineTo(50 * std::sin(t), -50 * std::cos(t));
+            }
+        });
+        star->setRotation(12);
+        auto nonZero = add(40, 200, [](Graphics& g) {
+            g.setWinding(Winding::NonZero);
+            g.beginFill(0x16A085, 0.999);
+            g.drawCircle(20, 20, 20);
+            g.drawCircle(40, 20, 20);
+        });
+        nonZero->setScaleX(1.7);
+        auto check = [&](const std::string& step) {
+            auto direct = Renderer::renderObject(*scene.stage, 300, 260, {}, kWhite, quality);
+            EXPECT_EQ(testing::largestDifference(*direct, *scene.renderer.image()), 0) << step;
+        };
+        for (int frame = 0; frame < 3; ++frame) {
+            scene.renderer.invalidateAll();
+            scene.render();
+            check("full frame " + std::to_string(frame));
+        }
+        EXPECT_GT(scene.renderer.coverageCache().hits(), 0);
+        // Moved by whole pixels, and by less, recoloured; the partial frames clip to the damage.
+        std::vector<std::pair<double, double>> moves = {{7, -3}, {0.25, 0}, {-7.25, 3}, {40, 11}};
+        for (const auto& [dx, dy] : moves) {
+            for (size_t i = 1; i < shapes.size(); i += 2) {
+                shapes[i]->setX(shapes[i]->x() + dx);
+                shapes[i]->setY(shapes[i]->y() + dy);
+            }
+            scene.render();
+            check("moved by " + std::to_string(dx) + ", " + std::to_string(dy));
+        }
+        ColorTransform tint;
+        tint.setColor(0xD35400);
+        shapes[2]->setColorTransform(tint);
+        scene.render();
+        check("recoloured");
+    }
 }
 
 TEST(Renderer, DamageCoversOnlyWhatChanged) {
