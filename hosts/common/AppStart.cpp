@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "hosts/common/QcmWiring.h"
 #include "src/appdata/AppData.h"
+#include "src/modules/QcmViews.h"
 #include "src/rubs/ScreenClasses.h"
+#include "src/shell/LayoutAssets.h"
 #include "src/shell/Main.h"
 #include "src/shell/MainApp.h"
 #include "src/tirvel/display/RubManager.h"
@@ -12,6 +15,7 @@ namespace hosts {
 
 std::shared_ptr<shell::Main> startApplication(platform::Platform& platform, double delayMs) {
     rubs::ScreenClasses::registerAll();
+    QcmWiring::wire([] { return std::make_shared<modules::QcmViews>(shell::LayoutAssets::sharedLibrary()); });
     auto launcher = std::make_shared<shell::Main>(delayMs);
     platform.stage().addChild(launcher);
     return launcher;

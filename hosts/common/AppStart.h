@@ -12,8 +12,9 @@ class Main;
 namespace hosts {
 
 // Starts the application on the platform's stage: enters the application's screen and
-// transition classes in the class registry, then places the launcher, which loads the layout
-// and starts it. delayMs is the launcher's wait before it chooses the layout.
+// transition classes in the class registry, wires the quiz engine with its real views, then
+// places the launcher, which loads the layout and starts it. delayMs is the launcher's wait before it chooses
+// the layout.
 std::shared_ptr<shell::Main> startApplication(platform::Platform& platform, double delayMs = 600);
 
 // What a choice screen does to start a test: stores the series id (a number, or a trap id
