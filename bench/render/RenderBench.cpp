@@ -167,6 +167,8 @@ void BM_FullRedraw(benchmark::State& state) {
         screen.renderer.invalidateAll();
         benchmark::DoNotOptimize(screen.renderer.render(*screen.stage));
     }
+    state.counters["masksUsed"] = static_cast<double>(screen.renderer.coverageCache().hits());
+    state.counters["masksMade"] = static_cast<double>(screen.renderer.coverageCache().made());
 }
 // threads: 1 draws on the calling thread; 4 is the renderer's default on this machine, drawing
 // in bands or in one piece, whichever was faster of late; with bands:1 always in bands.

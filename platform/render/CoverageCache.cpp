@@ -210,6 +210,7 @@ bool CoverageCache::draw(cairo_t* cr, bool stroke) {
         auto [it, fresh] = _entries.try_emplace(std::move(key));
         Entry& entry = it->second;
         entry.lastUsed = _frame;
+        ++_frameLookups;
         if (fresh) {
             entry.firstSeen = _frame;
         }
@@ -243,7 +244,8 @@ bool CoverageCache::draw(cairo_t* cr, bool stroke) {
             // A pixel of room each side for rounding.
             double left = std::floor(x0) - 1, top = std::floor(y0) - 1;
             double width = std::ceil(x1) + 1 - left, height = std::ceil(y1) + 1 - top;
-            if (width * height > static_cast<double>(kMaxMaskPixels)) {
+            if (width * height > static_cast<double>(kMaxMaskPixels) ||
+                _bytes + static_cast<size_t>(width * height) > _budget) {
                 return false;
             }
             cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width),
@@ -285,6 +287,7 @@ bool CoverageCache::draw(cairo_t* cr, bool stroke) {
             ++_made;
         }
         ++_hits;
+        ++_frameHits;
         mask = entry.mask;
         maskX = static_cast<int>(anchorX) + entry.offsetX;
         maskY = static_cast<int>(anchorY) + entry.offsetY;
@@ -349,17 +352,24 @@ bool CoverageCache::draw(cairo_t* cr, bool stroke) {
             }
         }
         if (x1 > x0 && y1 > y0) {
-            cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+            // In the target's own coordinates, which Cairo offsets itself.
+            cairo_surface_mark_dirty_rectangle(target, x0 - static_cast<int>(offX),
+                                               y0 - static_cast<int>(offY), x1 - x0, y1 - y0);
         }
     }
     cairo_new_path(cr);
     return true;
 }
 
+double CoverageCache::frameHitShare() const {
+    return _frameLookups ? static_cast<double>(_frameHits) / static_cast<double>(_frameLookups) : 0;
+}
+
 void CoverageCache::endFrame() {
     std::lock_guard<std::mutex> lock(_mutex);
     ++_frame;
-    if (_frame % kSweepEvery != 0 && _bytes <= _budget) {
+    _frameLookups = _frameHits = 0;
+    if (_frame % kSweepEvery != 0) {
         return;
     }
     for (auto it = _entries.begin(); it != _entries.end();) {
@@ -368,21 +378,6 @@ void CoverageCache::endFrame() {
             it = _entries.erase(it);
         } else {
             ++it;
-        }
-    }
-    if (_bytes > _budget) {
-        std::vector<std::pair<int64_t, const std::string*>> byAge;
-        for (const auto& [key, entry] : _entries) {
-            if (entry.mask) {
-                byAge.emplace_back(entry.lastUsed, &key);
-            }
-        }
-        std::sort(byAge.begin(), byAge.end());
-        for (const auto& [used, key] : byAge) {
-            if (_bytes <= _budget) {
-                break;
-            }
-            release(_entries.at(*key));
         }
     }
     if (_pixels.size() > 4096) {

@@ -34,7 +34,7 @@ class CoverageCache {
     // source, and clears the path, if the cache takes it; false (nothing done) otherwise.
     bool draw(cairo_t* cr, bool stroke);
 
-    // Forgets the masks not used for a while and keeps the rest within the budget.
+    // Forgets the masks not used for a while. No mask is made past the budget.
     void endFrame();
 
     void setBudget(size_t bytes) { _budget = bytes; }
@@ -43,6 +43,8 @@ class CoverageCache {
     // Draws that used a mask, and masks made, since the start.
     int64_t hits() const { return _hits; }
     int64_t made() const { return _made; }
+    // The share of this frame's fills and strokes so far that came from masks (0 if none).
+    double frameHitShare() const;
 
   private:
     struct Entry {
@@ -63,6 +65,8 @@ class CoverageCache {
     int64_t _frame = 0;
     int64_t _hits = 0;
     int64_t _made = 0;
+    int64_t _frameLookups = 0;
+    int64_t _frameHits = 0;
 };
 
 }  // namespace platform

@@ -33,6 +33,8 @@ constexpr int kBandMinRows = 32;
 // much, and every so many large frames the slower way is tried again.
 constexpr double kCostWeight = 0.25;
 constexpr int64_t kProbeEvery = 16;
+// One piece is kept while at least this share of its fills and strokes come from kept masks.
+constexpr double kWarmShare = 0.5;
 
 void clipTo(cairo_t* cr, const cairo_region_t* region) {
     int rects = cairo_region_num_rectangles(region);
@@ -126,6 +128,9 @@ std::pair<int, int> Renderer::paintDamage(Stage& stage, const cairo_region_t* da
     auto start = std::chrono::steady_clock::now();
     auto counts =
         banded ? paintBands(stage, damage, extents, bands) : paintWhole(stage, damage, extents, full);
+    if (!banded) {
+        _oneWarm = _coverage.frameHitShare() >= kWarmShare;
+    }
     std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
     double& cost = _pixelCost[banded ? 1 : 0];
     double now = spent.count() / static_cast<double>(area);
@@ -135,7 +140,15 @@ std::pair<int, int> Renderer::paintDamage(Stage& stage, const cairo_region_t* da
 
 bool Renderer::chooseBands() {
     ++_largeFrames;
-    if (_alwaysBands || _pixelCost[1] == 0) {
+    if (_alwaysBands) {
+        return true;
+    }
+    // Drawn in one piece, most fills and strokes came from kept masks last time: they will
+    // again, which bands (drawing everything anew) seldom beat.
+    if (_oneWarm) {
+        return false;
+    }
+    if (_pixelCost[1] == 0) {
         return true;
     }
     if (_pixelCost[0] == 0) {

@@ -54,7 +54,8 @@ class Renderer {
     // Threads that draw a large damage, the calling one included; 1 draws all on the caller. By
     // default the cores there are, up to 4. Bands pay where cores are idle; on a machine busy
     // with other work they can be slower than one thread, so a large damage is drawn whichever
-    // way was faster of late (bands first), the other way being timed again now and then.
+    // way was faster of late (bands first), the other way being timed again now and then; and in
+    // one piece while most outlines come from kept masks (bands draw everything anew).
     // Both give the same picture but where Pixman steps gradients and smoothed scaling along
     // runs that start elsewhere in a band (a level or two).
     void setThreads(int threads);
@@ -130,6 +131,8 @@ class Renderer {
     double _pixelCost[2] = {0, 0};
     int64_t _largeFrames = 0;
     bool _alwaysBands = false;
+    // The last large damage drawn in one piece took most outlines from kept masks.
+    bool _oneWarm = false;
     // Held by a band while it draws content other than vector drawings and bitmaps (text).
     std::mutex _contentMutex;
     StageQuality _quality = StageQuality::High;

@@ -29,6 +29,7 @@ struct PlatformOptions {
 // - the workers and the count of work under way: WorkerPool::shared(), PendingWork;
 // - the sound output: AudioMixer::current(), set by the host that opens the device;
 // - the storage folders: storageRoots(), set by the host;
+// - the device: Capabilities, NativeApplication::instance(), NativeServices::instance();
 // - the caches: TextLayout::make() and clearCache() (laid-out text), ClipSounds::decoded()
 //   (library sounds), FontTable (the font map), each private to its module;
 // - the screen and transition classes: tirvel::display::ClassRegistry::instance().

@@ -18,8 +18,12 @@ class CurrentUserData;
 //
 // A registry that cannot be decoded is kept aside and rebuilt from the profile folders found
 // under "u/", so that a new profile never receives the id of one whose records are on disk.
+//
+// Everything here is reached through the data store's own names (AppData::getUserList,
+// AppData::currentUserData, ...), the one way in to the profiles.
 class ProfileRegistry {
-  public:
+    friend class AppData;
+
     ProfileRegistry() = delete;
 
     static const platform::Value& list();
@@ -33,7 +37,6 @@ class ProfileRegistry {
     // Forgets what was loaded; for tests.
     static void reset();
 
-  private:
     static void load();
     static platform::Value rebuiltRegistry();
     static platform::Value registryForChange();

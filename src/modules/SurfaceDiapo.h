@@ -87,6 +87,8 @@ class SurfaceDiapo : public platform::EventDispatcher, public ISurfaceDiapo {
     const std::shared_ptr<platform::Shape>& leftMask() const { return _mskLeft; }
     const std::shared_ptr<platform::Shape>& rightMask() const { return _mskRight; }
     const std::shared_ptr<VideoQ>& videoPlayer() const { return qcmVideo; }
+    // The voice-over's channel now or last played; a silent one before.
+    const std::shared_ptr<platform::SoundChannel>& voiceChannel() const { return _sonChannel; }
     double viewWidth() const { return _diapoWidthMax; }
     double viewHeight() const { return _diapoHeightMax; }
     // The current zoom of the display zone.

@@ -240,8 +240,11 @@ void MainQcm::wash() {
     washStep([&] {
         if (engine) {
             engine->removeEventListenersOf(this);
-            // The engine is still sending its close event: it goes on the next turn.
-            platform::mainLoop().callLater(0, [released = std::move(engine)] {});
+            // The engine is still sending its close event: it goes on the next turn, or with
+            // the host when that comes first.
+            _releasedEngine = std::move(engine);
+            platform::mainLoop().callLater(
+                0, [this] { _releasedEngine.reset(); }, lifeToken());
         }
     });
 }

@@ -166,6 +166,8 @@ class MainQcm : public platform::Sprite {
     platform::Library* _library = nullptr;
     modules::IQcmViews* _views = nullptr;
     std::string _mode;
+    // The engine after the wash, until the close it is sending has returned.
+    std::shared_ptr<MainQcmEngine> _releasedEngine;
 };
 
 }  // namespace qcm

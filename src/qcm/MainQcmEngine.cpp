@@ -422,7 +422,10 @@ void MainQcmEngine::closeSingleSlideMode() {
 }
 
 void MainQcmEngine::launch(const std::string& pMode) {
-    auto stage = MainQcm::refStage.lock();
+    platform::Stage* stage = conteneur->stage();
+    if (auto ref = MainQcm::refStage.lock()) {
+        stage = ref.get();
+    }
     if (stage) {
         stage->setFocus(stage->sharedFromThis());
     }

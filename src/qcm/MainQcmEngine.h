@@ -74,6 +74,13 @@ class MediasLoader;
 // - The countdown goes on behind the quit confirmation and the help, as designed.
 // - The single-slide mode, which nothing in the application selects, writes to the trace log
 //   and closes the run.
+// - A run that ends in the handset's landscape layout is handed back (and so stored) at once;
+//   only its results wait behind the turn-the-device clip, and the turn to portrait shows them
+//   without a second hand-back.
+// - A review is in "corrResult" from its start, so Back while its first page's media load goes
+//   back to the results, and media arriving after that show nothing.
+// - Each step of the quit tear-down is guarded on its own (a failure is traced), and the run is
+//   torn down at most once.
 //
 // The class is written in two halves: the question loop (MainQcmEngine.cpp: construction,
 // preload, launch, the question and correction steps, waits, answers, sound, pause and resume,
@@ -247,7 +254,8 @@ class MainQcmEngine : public platform::EventDispatcher {
     void dropHandles();
 
     // --- End-of-run half (MainQcmEngineResult.cpp and its further files) ---
-    // After the last question of the run.
+    // After the last question of the run; like every step that changes the state, it cancels
+    // the wait it replaces (stopWaiting).
     void onQcmFinished();
     // The hand-back: the loading view, then "sendStats" once per run.
     void sendStats();

@@ -106,6 +106,7 @@ TEST_F(SurfaceDiapoLayoutTest, PinchStaysWithinTheZoomLimits) {
     for (const Case& c : {Case{"handset", 640, 960, 2, 0.8, 1.6}, Case{"tablet", 1536, 2048, 2, 1.92, 3}}) {
         SCOPED_TRACE(c.layout);
         make(c.layout, c.width, c.height, c.ratio);
+        EXPECT_EQ(h.stage().inputMode(), "gesture");
         showPicture();
         platform::Point centre = slideCentre();
         h.pinch(platform::GesturePhase::Begin, 4, centre.x, centre.y);

@@ -179,6 +179,7 @@ TEST_F(SurfaceDiapoTest, VolumeSetsTheMixerAndTheVoiceOverOnEveryKind) {
         ASSERT_TRUE(surface->showClip(clip, true, 1, voice(3000)));
         surface->setVolume(0.5);
         EXPECT_DOUBLE_EQ(platform::SoundMixer::volume(), 0.5);
+        EXPECT_DOUBLE_EQ(surface->voiceChannel()->soundTransform().volume, 0.5);
         // Turning sound back on is heard at once, the older format included.
         surface->setVolume(1);
         EXPECT_DOUBLE_EQ(platform::SoundMixer::volume(), 1);
@@ -241,6 +242,23 @@ TEST_F(SurfaceDiapoTest, CallsBeforeAnySlideChangeNothing) {
     EXPECT_TRUE(events.records().empty());
     EXPECT_EQ(surface->displayZone()->numChildren(), 0);
     EXPECT_DOUBLE_EQ(platform::SoundMixer::volume(), 0.25);
+}
+
+TEST_F(SurfaceDiapoTest, MissingArtIsLoggedAndReplacedByAPlainBand) {
+    platform::testing::TraceCapture trace;
+    platform::Library empty;
+    auto bare = std::make_shared<platform::Sprite>();
+    h.stage().addChild(bare);
+    SurfaceDiapo plain(bare, empty);
+    EXPECT_TRUE(trace.contains("no black band"));
+    EXPECT_TRUE(trace.contains("no clapperboard picture"));
+    ASSERT_TRUE(plain.showClip(load(animation(800, 400, 1, 25)), true));
+    EXPECT_DOUBLE_EQ(plain.blackBand()->y(), 320);
+    EXPECT_DOUBLE_EQ(plain.blackBand()->width(), 640);
+    // A question video's intro runs without its picture.
+    ASSERT_TRUE(
+        plain.showClip(std::make_shared<platform::Loader>(), true, 1, voice(200), true, "q.mp4", 300, true));
+    EXPECT_TRUE(plain.backdrop()->visible());
 }
 
 }  // namespace

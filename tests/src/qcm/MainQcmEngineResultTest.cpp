@@ -189,6 +189,22 @@ TEST_F(MainQcmEngineResultTest, ReviewNavigation) {
     }
 }
 
+TEST_F(MainQcmEngineResultTest, AReviewMoveKeepsThePageLeftThePageShownAndTheNextOne) {
+    finishRun({"A", "B", "A", "B", "A"});
+    views.result->press(modules::IResultatQcm::CORR_ALL);
+    pageArrives();
+    EXPECT_EQ(held(), (std::set<int>{1, 2}));
+    const struct {
+        const char* move;
+        std::set<int> held;
+    } moves[] = {{"diapSuiv", {1, 2, 3}}, {"diapSuiv", {2, 3, 4}}, {"diapPrec", {1, 2, 3}}};
+    for (const auto& step : moves) {
+        views.outils->press(step.move);
+        pageArrives();
+        EXPECT_EQ(held(), step.held) << step.move << " to " << engine->idDiapoAct;
+    }
+}
+
 TEST_F(MainQcmEngineResultTest, BackOnAReviewPageReturnsToTheResultsEvenWhileItsMediaLoad) {
     finishRun({"A", "B", "A"});
     views.result->press(modules::IResultatQcm::CORR_ALL);
@@ -386,6 +402,42 @@ TEST_F(MainQcmEngineResultTest, AResizeToNothingKeepsTheLastSize) {
     EXPECT_EQ(MainQcm::appW, w);
     EXPECT_EQ(MainQcm::appH, hgt);
     h.stage().setScreenSize(320, 480);
+}
+
+TEST_F(MainQcmEngineResultTest, AnIosTurnIsLaidOutFromTheSizeBeforeItAndANoticeOfNoSizeIsIgnored) {
+    MainQcm::isIOS = true;
+    startWired();
+    ASSERT_TRUE(h.rotate(StageOrientation::RotatedLeft));
+    // Heard before the stage turns: the new width is the old height and the status bar.
+    EXPECT_EQ(MainQcm::appW, 480 + 20);
+    EXPECT_EQ(MainQcm::appH, 320);
+    EXPECT_EQ(sent.count(MainQcm::GO_LANDSCAPE), 1);
+    ASSERT_TRUE(h.rotate(StageOrientation::Default));
+    EXPECT_EQ(sent.count(MainQcm::GO_DEFAULT), 1);
+
+    const int w = MainQcm::appW;
+    const int hgt = MainQcm::appH;
+    h.stage().setScreenSize(0, 0);
+    sent.clear();
+    h.rotate(StageOrientation::RotatedRight);
+    EXPECT_EQ(MainQcm::appW, w);
+    EXPECT_EQ(MainQcm::appH, hgt);
+    EXPECT_EQ(sent.count(MainQcm::GO_LANDSCAPE), 0) << "nothing is laid out into no room";
+}
+
+TEST_F(MainQcmEngineResultTest, ANotchedHandsetInPortraitStartsTheSlidesUnderItsHeader) {
+    MainQcm::isIOS = true;
+    MainQcm::ios7rustine = true;
+    MainQcm::isIphoneX = true;
+    MainQcm::ratio = 2;
+    h.stage().setScreenSize(640, 960);
+    startWired();
+    ASSERT_TRUE(h.rotate(StageOrientation::RotatedLeft));
+    ASSERT_TRUE(h.rotate(StageOrientation::Default));
+    EXPECT_FALSE(engine->_orientationLandscape);
+    EXPECT_DOUBLE_EQ(engine->mcAfficheur->y(), engine->bgHeader->height());
+    ASSERT_TRUE(engine->mcConfirmQuit->ct());
+    EXPECT_DOUBLE_EQ(engine->mcConfirmQuit->ct()->y(), 88 * 2);
 }
 
 TEST_F(MainQcmEngineResultTest, BackgroundsFillTheApplication) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "QcmEngineFixture.h"
+#include "platform/data/RemotingEnvelope.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/MouseEvent.h"
+#include "platform/net/HttpStream.h"
 #include "platform/text/TextField.h"
 #include "src/modules/IResultatQcm.h"
 #include "src/qcm/ConfirmQuit.h"
+#include "tools/contentserver/ContentServer.h"
 
 namespace qcm {
 namespace {
@@ -607,6 +610,133 @@ TEST_F(MainQcmEngineTest, TheToolBarsRelays) {
     for (const char* line : {"diapo.pauseClip", "diapo.playClip", "texte.affReponse", "monit.openMonit"}) {
         EXPECT_TRUE(views.log.has(line)) << line;
     }
+}
+
+TEST_F(MainQcmEngineTest, TheHeaderAndSlideContainerAtConstruction) {
+    struct Case {
+        const char* layout;
+        bool ios7, notched;
+        double slideY, stripHeight;
+        bool stripShown;
+    };
+    const Case cases[] = {
+        {"handset", false, false, 46, 20, false}, {"handset", true, false, 66, 20, true},
+        {"handset", true, true, 110, 44, true},   {"tablet", true, false, 46, 20, true},
+        {"tablet", false, false, 46, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + (c.ios7 ? " iOS 7" : "") + (c.notched ? " notched" : ""));
+        useLayout(c.layout);
+        MainQcm::ios7rustine = c.ios7;
+        MainQcm::isIphoneX = c.notched;
+        views = {};
+        onStageAtBuild = false;
+        build();
+        EXPECT_DOUBLE_EQ(engine->mcAfficheur->y(), c.slideY);
+        auto strip = engine->bgHeader->getChildByName("ios7Status");
+        auto fd = engine->bgHeader->getChildByName("fd");
+        auto icons = engine->bgHeader->getChildByName("ctIco");
+        EXPECT_EQ(strip->visible(), c.stripShown);
+        EXPECT_DOUBLE_EQ(fd->width(), MainQcm::appW + 1);
+        EXPECT_DOUBLE_EQ(fd->y(), c.ios7 ? c.stripHeight : 0);
+        EXPECT_DOUBLE_EQ(icons->x(), std::round(fd->width() - icons->width() - 10));
+        EXPECT_DOUBLE_EQ(engine->_mcIndic->x(), std::round(icons->x() - engine->_mcIndic->width()));
+        if (c.notched) {
+            EXPECT_DOUBLE_EQ(strip->height(), c.stripHeight);
+            EXPECT_EQ(strip->colorTransform().color(), 0xFFFFFFu);
+        }
+        engine.reset();
+        MainQcm::ios7rustine = false;
+        MainQcm::isIphoneX = false;
+    }
+}
+
+TEST_F(MainQcmEngineTest, AHolderIsHandedOverWhenItsClipIsRefused) {
+    build();
+    views.diapo->acceptClips = false;
+    engine->preload("normal");
+    medias->arrive(1);
+    engine->launch("normal");
+    ASSERT_EQ(views.diapo->shown.size(), 2u);
+    EXPECT_EQ(views.diapo->shown[1].clip, medias->diapoElements.at(1)->q);
+}
+
+TEST_F(MainQcmEngineTest, TheHandsetLandscapeLayoutTakesButtonsOff) {
+    start();
+    engine->_orientationLandscape = true;
+    medias->ready(2);
+    answer("A");
+    views.log.clear();
+    views.timer->emoPlayed();
+    EXPECT_TRUE(views.log.has("bar.disable btResultat"));
+    EXPECT_FALSE(views.outils->isOn("btQuit"));
+    answer("D");
+    ASSERT_EQ(engine->etatAct, "reponse");
+    EXPECT_FALSE(views.outils->isOn("btQuit"));
+    EXPECT_TRUE(views.outils->isOn("btNextQ"));
+}
+
+TEST_F(MainQcmEngineTest, TheRunIsHandedBackOnce) {
+    slides = {{"A"}};
+    start();
+    answer("A");
+    EXPECT_EQ(sent.count(MainQcmEngine::SEND_STATS), 1);
+    // Late events of the ended question change nothing.
+    views.timer->timeOut();
+    views.outils->press("validUserRqt");
+    views.timer->emoPlayed();
+    platform::NativeApplication::instance().systemDeactivated();
+    platform::NativeApplication::instance().systemActivated();
+    EXPECT_EQ(sent.count(MainQcmEngine::SEND_STATS), 1);
+    EXPECT_TRUE(record(1).get("reponseCorrecte").asBool());
+}
+
+// The instructor message goes to the remote service with the question's record, and the answer
+// reaches the panel; the local content server plays the service.
+TEST_F(MainQcmEngineTest, TheInstructorMessageThroughALocalGateway) {
+    tools::ContentServer server;
+    auto started = server.start();
+    if (!started.ok()) {
+        GTEST_SKIP() << "the content server did not start: " << started.error().describe();
+    }
+    platform::HttpStream::setExtraCaFile(server.caFile());
+    for (bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "taken" : "refused");
+        Value etat = Value::object();
+        etat.set("etat", taken);
+        auto bytes = platform::RemotingEnvelope::encodeReply("/1", {false, etat, ""});
+        ASSERT_TRUE(bytes.ok());
+        ASSERT_TRUE(platform::FileSystem::writeBytes(server.root() + "/gateway", *bytes).ok());
+        gateway = server.url("/gateway");
+        views = {};
+        start();
+        answer("BD");
+        const std::size_t before = server.requests().size();
+        views.monit->send("Pourquoi pas B ?");
+        for (int i = 0; i < 50 && views.monit->results.empty(); ++i) {
+            (void)h.loop().settle(5000);
+            h.advance(10);
+        }
+        ASSERT_EQ(views.monit->results, std::vector<bool>{taken});
+        auto log = server.requests();
+        ASSERT_EQ(log.size(), before + 1);
+        std::string body = tools::ContentServer::postedBody(log.back());
+        auto request = platform::RemotingEnvelope::decodeRequest(
+            std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
+        ASSERT_TRUE(request.ok()) << request.error().describe();
+        EXPECT_EQ(request->procedure, "qcmService.sendToMoniteur");
+        ASSERT_EQ(request->arguments.size(), 1u);
+        Value expected = Value::object();
+        expected.set("mess", "Pourquoi pas B ?");
+        expected.set("idDiapoAff", 1);
+        expected.set("idDiapoInterne", "d1");
+        expected.set("themecode", "L");
+        expected.set("brps", "A");
+        expected.set("userReponse", "BD");
+        EXPECT_TRUE(request->arguments[0].strictEquals(expected)) << request->arguments[0].debugString();
+        engine.reset();
+    }
+    platform::HttpStream::setExtraCaFile("");
 }
 
 }  // namespace

@@ -118,7 +118,9 @@ class QcmEngineFixture : public ::testing::Test {
         container = std::make_shared<platform::Sprite>();
         art = std::make_shared<platform::Sprite>();
         container->addChild(art);
-        h.stage().addChild(container);
+        if (onStageAtBuild) {
+            h.stage().addChild(container);
+        }
         engine = std::make_shared<MainQcmEngine>(container, art, config, gestData, user, serie, medias,
                                                  *library, views, history);
         for (const char* type :
@@ -157,6 +159,9 @@ class QcmEngineFixture : public ::testing::Test {
     // No gateway: an instructor message fails at once.
     std::string gateway;
     platform::Value history;
+    // The host builds the engine with its container on the stage; off it, the engine lays out
+    // only what it does at construction until the container arrives.
+    bool onStageAtBuild = true;
 
     FakeQcmViews views;
     std::unique_ptr<platform::Library> library;

@@ -12,6 +12,8 @@
 #include "platform/clip/Library.h"
 #include "platform/data/Amf3Writer.h"
 #include "platform/display/Stage.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/SilentAudioDevice.h"
 #include "platform/sqlite/SqlConnection.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/StorageRoots.h"
@@ -48,11 +50,13 @@ class LauncherFixture : public ::testing::Test {
         ASSERT_TRUE(roots.create().ok());
         platform::setStorageRoots(roots);
         resetAll();
+        platform::AudioMixer::setCurrent(&mixer);
         useApplication();
     }
 
     void TearDown() override {
         launcher.reset();
+        platform::AudioMixer::setCurrent(nullptr);
         resetAll();
         platform::setStorageRoots(platform::StorageRoots());
         std::error_code ignored;
@@ -115,6 +119,10 @@ class LauncherFixture : public ::testing::Test {
         for (const char* type :
              {QcmLauncher::QCM_QUIT, QcmLauncher::QCM_QUIT_AND_GOSTATS, QcmLauncher::SHOW_HELP}) {
             heard.watch(*launcher, type);
+        }
+        // The host's own events, on their way down to it.
+        for (const char* type : {MainQcm::QCM_ENGINE_READY, MainQcm::QCM_SENDS_STATS_REQUEST}) {
+            heard.watch(*launcher, type, true);
         }
     }
 
@@ -194,6 +202,8 @@ class LauncherFixture : public ::testing::Test {
     }
 
     platform::testing::Headless h{320, 480, 30};
+    // Silent, on the virtual clock: the launcher gives its volume back at the close.
+    platform::AudioMixer mixer{h.loop(), std::make_unique<platform::SilentAudioDevice>(h.loop())};
     std::string root;
     std::string packs;
     FakeQcmViews views;

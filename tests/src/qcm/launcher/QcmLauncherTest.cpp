@@ -149,6 +149,23 @@ TEST_F(QcmLauncherTest, TheVideoFolderKeepsItsMarkerAndWhatIsNotAFile) {
     EXPECT_TRUE(QcmLauncher::cleanTmpVideosDir("").ok());
 }
 
+TEST_F(QcmLauncherTest, NoVideoIsDeletedWhileThePackFolderIsNotChosen) {
+    // A folder name that is not absolute is not a chosen pack folder: nothing is resolved
+    // against the working folder.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+    ASSERT_TRUE(platform::FileSystem::createDirectories("packs-here/v").ok());
+    ASSERT_TRUE(platform::FileSystem::writeText("packs-here/v/q3.mp4", "x").ok());
+    AppData::fileDirectory = "packs-here";
+    useCatalogue();
+    AppData::tabThemeIdSelected = {"L"};
+    AppData::setSerieIdAndMode(Value(0), "thema");
+    launch();
+    EXPECT_TRUE(launcher->appQcm) << "a drawn test starts";
+    EXPECT_TRUE(platform::FileSystem::exists(root + "/packs-here/v/q3.mp4"));
+    std::filesystem::current_path(here);
+}
+
 TEST_F(QcmLauncherTest, AFailedLaunchClosesAtOnceAndSaysWhy) {
     heard.watch(*AppData::popupMenuRef, shell::Popup::ON_SHOW_RQT);
     ASSERT_TRUE(platform::FileSystem::writeText(packs + "/v/q3.mp4", "x").ok());
@@ -169,6 +186,21 @@ TEST_F(QcmLauncherTest, AFailedLaunchClosesAtOnceAndSaysWhy) {
          "Certains thèmes ont un nombre limité de questions", true},
         {"missing pack", "base", Value(12), {}, "n'a pas pu être ouvert", false},
         {"damaged series", "base", Value(8), [this] { writeXmlPack("8", serieXml(0)); }, "endommagé", false},
+        {"pack without its series row", "base", Value(11),
+         [this] {
+             writeXmlPack("11", serieXml(2));
+             auto db = platform::SqlConnection::openReadWrite(packs + "/s11.db");
+             ASSERT_TRUE(db->execute("DELETE FROM serie").ok());
+         },
+         "n'a pas pu être ouvert", false},
+        {"replay whose record date is not a number", "histoS", Value(0),
+         [this] {
+             recordRun(Value(7), "base", 3);
+             auto profile = AppData::currentUserData();
+             Value& history = profile->obStats.edit("tabSerieHistoBase");
+             history.edit(history.size() - 1).set("dateRea", Value("../../perso"));
+         },
+         "illisibles", false},
         {"mock exam that cannot be drawn", "exam", Value(0),
          [] {
              setLiveCatalogue({{"L", 3, "L-"}});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cerrno>
 #include <functional>
 #include <string>
@@ -34,7 +35,10 @@ class QcmRunTest : public LauncherFixture {
         launch();
         ASSERT_TRUE(launcher->appQcm) << "the launch failed";
         host = launcher->appQcm;
-        heard.watch(*host, MainQcm::QCM_SENDS_STATS_REQUEST);
+        // The waiting clip shows over the hidden art until question 1 arrives.
+        EXPECT_EQ(host->mcWait->parent(), host->mcConteneur.get());
+        EXPECT_FALSE(host->mcLib->visible());
+        EXPECT_EQ(heard.count(MainQcm::QCM_ENGINE_READY), 0);
         settle();
     }
 
@@ -80,6 +84,9 @@ TEST_F(QcmRunTest, AFinishedRunIsStoredBeforeItsResultsAndTheCloseChainIsHeard) 
     const Value rubId = AppData::currentRubId;
     launchSerie7();
     ASSERT_EQ(views.diapo->shown.size(), 1u) << "question 1 shows once its media arrived";
+    EXPECT_EQ(heard.count(MainQcm::QCM_ENGINE_READY), 1);
+    EXPECT_EQ(host->mcWait->parent(), nullptr);
+    EXPECT_TRUE(host->mcLib->visible());
     // When the host asks for the store, the record is on disk and no results screen exists.
     bool checkedOrder = false;
     host->addEventListener(MainQcm::QCM_SENDS_STATS_REQUEST, [&](platform::Event&) {
@@ -110,18 +117,13 @@ TEST_F(QcmRunTest, AFinishedRunIsStoredBeforeItsResultsAndTheCloseChainIsHeard) 
     EXPECT_EQ(answers->get("3").get("reponseUtilisateur").asString(), "AC");
 
     // The results' quit: torn down, washed, released, and the shell hears the close.
-    platform::AudioMixer* mixer = platform::AudioMixer::current();
-    if (mixer) {
-        mixer->setVolume(0.25);
-    }
+    mixer.setVolume(0.25);
     views.result->press(modules::IResultatQcm::ON_QUIT);
     EXPECT_EQ(heard.count(QcmLauncher::QCM_QUIT), 1);
     EXPECT_EQ(launcher->numChildren(), 0);
     EXPECT_FALSE(launcher->appQcm);
     EXPECT_EQ(AppData::currentRubId.debugString(), rubId.debugString());
-    if (mixer) {
-        EXPECT_EQ(mixer->volume(), 1);
-    }
+    EXPECT_EQ(mixer.volume(), 1);
     // The profile's first run writes the sound preference.
     auto reread = appdata::CurrentUserData::load(1, "Lou");
     EXPECT_TRUE((*reread)->obPref.get("sndEnabled").asBool());
@@ -146,8 +148,9 @@ TEST_F(QcmRunTest, AQuitRunAndAReplayStoreNothing) {
     launch();
     ASSERT_TRUE(launcher->appQcm);
     host = launcher->appQcm;
-    heard.watch(*host, MainQcm::QCM_SENDS_STATS_REQUEST);
     EXPECT_EQ(engine().etatAct, MainQcmEngine::ECRAN_RESULT);
+    EXPECT_EQ(host->mcWait->parent(), nullptr);
+    EXPECT_EQ(heard.count(MainQcm::QCM_ENGINE_READY), 0) << "a replay launches inside its ini";
     EXPECT_FALSE(launcher->isHisto);
     views.result->press(modules::IResultatQcm::ON_GO_STATS);
     EXPECT_EQ(heard.types(), (std::vector<std::string>{QcmLauncher::QCM_QUIT_AND_GOSTATS}));
@@ -167,6 +170,22 @@ TEST_F(QcmRunTest, AStoreThatFailsIsToldAndTheResultsStillShow) {
     ASSERT_TRUE(popupShows());
     auto* text = AppData::popupMenuRef->ct()->child<platform::TextField>("tfDescription").get();
     EXPECT_NE(text->text().find("n'a pas pu être enregistré"), std::string::npos);
+}
+
+TEST_F(QcmRunTest, MediaThatCannotBeLoadedAreToldAndTheirOkQuitsTheRun) {
+    launchSerie7();
+    engine().dispatchEvent(platform::Event(MainQcmEngine::LOAD_FAILED, std::any(2)));
+    ASSERT_TRUE(popupShows());
+    auto* text = AppData::popupMenuRef->ct()->child<platform::TextField>("tfDescription").get();
+    EXPECT_EQ(text->text(), QcmLauncher::kLoadFailedText);
+    EXPECT_EQ(heard.count(QcmLauncher::QCM_QUIT), 0) << "the run waits for the learner";
+    AppData::popupMenuRef->dispatchEvent(platform::Event(shell::Popup::ON_VALID));
+    EXPECT_EQ(heard.count(QcmLauncher::QCM_QUIT), 1);
+    EXPECT_EQ(heard.count(MainQcm::QCM_SENDS_STATS_REQUEST), 0);
+    EXPECT_FALSE(launcher->appQcm);
+    // The dialog serves other callers afterwards without quitting anything.
+    AppData::popupMenuRef->dispatchEvent(platform::Event(shell::Popup::ON_VALID));
+    EXPECT_EQ(heard.count(QcmLauncher::QCM_QUIT), 1);
 }
 
 TEST_F(QcmRunTest, TheLauncherRelaysRotationHelpAndShare) {
