@@ -14,7 +14,6 @@
 #include "platform/storage/StorageRoots.h"
 #include "platform/testing/TempFolder.h"
 #include "src/appdata/AppData.h"
-#include "src/appdata/ProfileRegistry.h"
 #include "src/shell/LayoutAssets.h"
 
 namespace hosts {
@@ -50,7 +49,6 @@ TEST(WholeRoad, TheScriptPlaysASeriesFromTheMenusToTheResultsAndBack) {
     options.scriptPath = out / "whole-road.script";
     options.outDir = out / "run";
     appdata::AppData::reset();
-    appdata::ProfileRegistry::reset();
     shell::LayoutAssets::reset();
     {
         HostRuntime runtime(options.device, true);
@@ -83,7 +81,6 @@ TEST(WholeRoad, TheScriptPlaysASeriesFromTheMenusToTheResultsAndBack) {
 
     QcmWiring::unwire();
     appdata::AppData::reset();
-    appdata::ProfileRegistry::reset();
     shell::LayoutAssets::reset();
     platform::setStorageRoots(platform::StorageRoots());
 }

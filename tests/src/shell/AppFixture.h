@@ -14,7 +14,6 @@
 #include "platform/testing/Headless.h"
 #include "platform/testing/TempFolder.h"
 #include "src/appdata/AppData.h"
-#include "src/appdata/ProfileRegistry.h"
 #include "src/rubs/ScreenClasses.h"
 #include "src/shell/LayoutAssets.h"
 #include "src/shell/Main.h"
@@ -46,7 +45,6 @@ class AppFixture : public ::testing::Test {
         platform::setStorageRoots(platform::StorageRoots(root, std::string(ROADCODE_SOURCE_DIR) + "/assets"));
         ASSERT_TRUE(platform::storageRoots().create());
         appdata::AppData::reset();
-        appdata::ProfileRegistry::reset();
         LayoutAssets::reset();
         platform::NativeServices::instance().resetForTests();
         rubs::ScreenClasses::registerAll();
@@ -79,7 +77,6 @@ class AppFixture : public ::testing::Test {
         launcher.reset();
         app.reset();
         appdata::AppData::reset();
-        appdata::ProfileRegistry::reset();
         LayoutAssets::reset();
         platform::setStorageRoots(platform::StorageRoots());
         platform::Capabilities::install(platform::DeviceProfile::defaultProfile());

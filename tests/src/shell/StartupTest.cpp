@@ -208,7 +208,7 @@ TEST_F(StartupTest, ProfileBootstrap) {
     for (const Case& c : cases) {
         prepare("iphone8");
         c.before();
-        appdata::ProfileRegistry::reset();
+        appdata::AppData::reset();
         launch();
         ASSERT_TRUE(app) << c.what;
         EXPECT_EQ(AppData::currentUserId, c.selected) << c.what;
