@@ -218,6 +218,9 @@ bool CoverageCache::draw(cairo_t* cr, bool stroke) {
             // New this frame: Cairo draws it, as it draws what is seen only once.
             return false;
         }
+        if (!entry.mask && (entry.refused || _bytes >= _budget)) {
+            return false;
+        }
         if (!entry.mask) {
             double x0, y0, x1, y1;
             if (stroke) {
@@ -246,6 +249,7 @@ bool CoverageCache::draw(cairo_t* cr, bool stroke) {
             double width = std::ceil(x1) + 1 - left, height = std::ceil(y1) + 1 - top;
             if (width * height > static_cast<double>(kMaxMaskPixels) ||
                 _bytes + static_cast<size_t>(width * height) > _budget) {
+                entry.refused = true;
                 return false;
             }
             cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width),

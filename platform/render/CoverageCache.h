@@ -52,6 +52,8 @@ class CoverageCache {
         // The mask's top-left corner from the path's anchor pixel.
         int offsetX = 0, offsetY = 0;
         int64_t firstSeen = 0;
+        // Too large for a mask, or for the budget when it would have been made.
+        bool refused = false;
         int64_t lastUsed = 0;
     };
     void release(Entry& entry);

@@ -208,7 +208,8 @@ TEST_F(StartupTest, ProfileBootstrap) {
     for (const Case& c : cases) {
         prepare("iphone8");
         c.before();
-        appdata::AppData::reset();
+        // A new process: nothing of the registry is loaded yet.
+        AppData::reset();
         launch();
         ASSERT_TRUE(app) << c.what;
         EXPECT_EQ(AppData::currentUserId, c.selected) << c.what;
