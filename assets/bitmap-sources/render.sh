@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the bottom bar's bitmaps (with their transparency) into both layouts' bitmaps/ folders
+# Draws the bitmaps of the bottom bar and the series markers (with their transparency) into both layouts' bitmaps/ folders
 # from the documents here; needs rsvg-convert (Debian's librsvg2-bin).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

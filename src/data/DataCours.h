@@ -5,10 +5,10 @@
 namespace data {
 
 // The lesson trees compiled into the application, which start-up grafts into the screen map:
-// the lesson menus (`structure`, a root screen "4" over the 20 menus) and the lesson pages
-// (`lecours`, a root screen "10" over the 146 pages). This first version holds the trees'
-// screens with their ids, titles and classes but no menu rows or page frames; the lesson
-// content takes its place.
+// the lesson menus (`structure`, a root screen "4" over the flat lesson menus and their `item`
+// rows) and the lesson pages (`lecours`, a root screen "10" over the pages and their `cadre`
+// frames). They are written in content/lessons and checked by the build (LessonCheck), so the
+// lesson screens read them without checking.
 class DataCours {
   public:
     DataCours() = delete;

@@ -23,7 +23,8 @@ DataEchange::DataEchange(std::string pGateway, std::string pServiceName, platfor
 }
 
 DataEchange::~DataEchange() {
-    _loop.cancel(_retry);
+    // The retry is tied to this object's life token, so the loop drops it by itself; the loop
+    // itself may already be gone when a host dies after it.
     dropCall();
 }
 

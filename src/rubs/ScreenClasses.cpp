@@ -1,7 +1,21 @@
 #include "src/rubs/ScreenClasses.h"
 
+#include "src/rubs/CoursManager.h"
+#include "src/rubs/CoursMenu.h"
+#include "src/rubs/Exam.h"
 #include "src/rubs/MainMenu.h"
+#include "src/rubs/MainMenuTestType.h"
 #include "src/rubs/PlaceholderRub.h"
+#include "src/rubs/SerieBase.h"
+#include "src/rubs/SerieOral.h"
+#include "src/rubs/SeriePiege.h"
+#include "src/rubs/SerieRecyclage.h"
+#include "src/rubs/SerieThema.h"
+#include "src/rubs/StatsComportement.h"
+#include "src/rubs/StatsContainer.h"
+#include "src/rubs/StatsHisto.h"
+#include "src/rubs/StatsProgress.h"
+#include "src/rubs/StatsThema.h"
 #include "src/shell/BackgroundMain.h"
 #include "src/transition/Transitions.h"
 
@@ -27,21 +41,21 @@ const Screen kScreens[] = {
     {"rubs.MainMenu", make<MainMenu>},
     {shell::BackgroundMain::kClassName, make<shell::BackgroundMain>},
     // Tests and statistics.
-    {"rubs.MainMenuTestType", make<PlaceholderRub>},
-    {"rubs.SerieBase", make<PlaceholderRub>},
-    {"rubs.SerieThema", make<PlaceholderRub>},
-    {"rubs.Exam", make<PlaceholderRub>},
-    {"rubs.SerieOral", make<PlaceholderRub>},
-    {"rubs.SeriePiege", make<PlaceholderRub>},
-    {"rubs.SerieRecyclage", make<PlaceholderRub>},
-    {"rubs.StatsContainer", make<PlaceholderRub>},
-    {"rubs.StatsHisto", make<PlaceholderRub>},
-    {"rubs.StatsProgress", make<PlaceholderRub>},
-    {"rubs.StatsThema", make<PlaceholderRub>},
-    {"rubs.StatsComportement", make<PlaceholderRub>},
+    {"rubs.MainMenuTestType", make<MainMenuTestType>},
+    {"rubs.SerieBase", make<SerieBase>},
+    {"rubs.SerieThema", make<SerieThema>},
+    {"rubs.Exam", make<Exam>},
+    {"rubs.SerieOral", make<SerieOral>},
+    {"rubs.SeriePiege", make<SeriePiege>},
+    {"rubs.SerieRecyclage", make<SerieRecyclage>},
+    {"rubs.StatsContainer", make<StatsContainer>},
+    {"rubs.StatsHisto", make<StatsHisto>},
+    {"rubs.StatsProgress", make<StatsProgress>},
+    {"rubs.StatsThema", make<StatsThema>},
+    {"rubs.StatsComportement", make<StatsComportement>},
     // Lessons.
-    {"rubs.CoursManager", make<PlaceholderRub>},
-    {"rubs.CoursMenu", make<PlaceholderRub>},
+    {"rubs.CoursManager", make<CoursManager>},
+    {"rubs.CoursMenu", make<CoursMenu>},
     {"rubs.CoursContenu", make<PlaceholderRub>},
     {"rubs.CoursPage", make<PlaceholderRub>},
     {"rubs.CoursVideoPlayer", make<PlaceholderRub>},

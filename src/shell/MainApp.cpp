@@ -361,8 +361,22 @@ platform::Status MainApp::buildPopups() {
     _popup->addEventListener(Popup::ON_VALID, this, &MainApp::closePopup);
     _popup->addEventListener(Popup::ON_SHOW_RQT, this, &MainApp::showPopup);
 
-    _popPref = std::make_shared<prefs::PopPrefs>();
+    auto prefs = prefs::PopPrefs::create(library);
+    if (!prefs) {
+        return prefs.error();
+    }
+    _popPref = *prefs;
     AppData::popupPrefRef = _popPref;
+    _popPref->addEventListener(
+        prefs::PopPrefs::SAVE_FAILED,
+        [](platform::Event&) {
+            if (AppData::popupMenuRef) {
+                AppData::popupMenuRef->show(
+                    "Préférences", "", "Ok",
+                    "Tes préférences n'ont pas pu être enregistrées. Réessaie plus tard.", false, true);
+            }
+        },
+        {false, 0, this, {}});
     _popPref->addEventListener(Popup::ON_ABORT, this, &MainApp::closePref);
     _popPref->addEventListener(Popup::ON_VALID, this, &MainApp::closePref);
     _popPref->addEventListener(Popup::ON_SHOW_RQT, this, &MainApp::showPref);

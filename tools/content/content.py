@@ -6,6 +6,7 @@ packs. Each step is a command; the build runs them in turn (tools/content/CMakeL
     content.py plan   --content DIR --out DIR
     content.py media  --content DIR --out DIR --cache DIR --clipframes EXE --espeak EXE --ffmpeg EXE [--jobs N]
     content.py packs  --out DIR --packbuilder EXE --stems EXE [--jobs N]
+    content.py thumbs --out DIR --clippreview EXE --ffmpeg EXE
 """
 
 import argparse
@@ -17,8 +18,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentbuild import source  # noqa: E402
 from contentbuild.media import MediaError  # noqa: E402
 from contentbuild.packs import PackError  # noqa: E402
+from contentbuild.thumbs import ThumbError  # noqa: E402
 
-MEDIA_ERRORS = (MediaError, PackError)
+MEDIA_ERRORS = (MediaError, PackError, ThumbError)
 
 
 def command_check(args):
@@ -73,6 +75,10 @@ def main():
     packs.add_argument("--packbuilder", required=True)
     packs.add_argument("--stems", required=True, help="the packstems tool: the application's server settings")
     packs.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    thumbs = sub.add_parser("thumbs", help="draw the 70 series thumbnails and compile them into a source")
+    thumbs.add_argument("--out", required=True)
+    thumbs.add_argument("--clippreview", required=True)
+    thumbs.add_argument("--ffmpeg", required=True)
     preview = sub.add_parser("preview", help="draw the stills of some questions to PNG, to look at them")
     preview.add_argument("--content", required=True)
     preview.add_argument("--out", required=True)
@@ -87,6 +93,9 @@ def main():
         elif args.command == "plan":
             from contentbuild import plan as planning
             planning.run(args)
+        elif args.command == "thumbs":
+            from contentbuild import thumbs as drawing
+            drawing.run(args)
         elif args.command == "media":
             from contentbuild import media as making
             making.run(args)

@@ -2,7 +2,8 @@
 // data::CompiledXml::text. Usage: roadcode_xmlcompile OUTPUT.cpp NAME=FILE.xml...
 //
 // Every file must be well-formed XML as the application reads it; when the six catalogue parts
-// are among the files, they must also keep the catalogue's rules. Any fault fails the build.
+// are among the files, they must also keep the catalogue's rules, and the lesson documents
+// ("structure" and "lecours") the rules of the lessons. Any fault fails the build.
 
 #include <array>
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "platform/data/XmlDocument.h"
 #include "src/data/CatalogueParts.h"
+#include "src/data/LessonCheck.h"
 
 namespace {
 
@@ -61,6 +63,29 @@ bool checkCatalogue(const std::vector<Input>& inputs) {
     platform::Status checked = data::CatalogueParts::check(roots);
     if (!checked) {
         std::cerr << "roadcode_xmlcompile: " << checked.error().describe() << "\n";
+    }
+    return checked.ok();
+}
+
+bool checkLessons(const std::vector<Input>& inputs) {
+    const Input* structure = nullptr;
+    const Input* lecours = nullptr;
+    for (const Input& input : inputs) {
+        structure = input.name == "structure" ? &input : structure;
+        lecours = input.name == "lecours" ? &input : lecours;
+    }
+    if (!structure && !lecours) {
+        return true;
+    }
+    if (!structure || !lecours) {
+        std::cerr << "roadcode_xmlcompile: the lessons need both structure and lecours\n";
+        return false;
+    }
+    platform::XmlDocument menus = platform::XmlDocument::parse(structure->text).value();
+    platform::XmlDocument pages = platform::XmlDocument::parse(lecours->text).value();
+    platform::Status checked = data::LessonCheck::check(menus.root(), pages.root());
+    if (!checked) {
+        std::cerr << structure->path << ", " << lecours->path << ": " << checked.error().describe() << "\n";
     }
     return checked.ok();
 }
@@ -143,7 +168,7 @@ int main(int argc, char** argv) {
         }
         inputs.push_back(std::move(input));
     }
-    if (!checkCatalogue(inputs)) {
+    if (!checkCatalogue(inputs) || !checkLessons(inputs)) {
         return 1;
     }
     const std::string temporary = output + ".part";

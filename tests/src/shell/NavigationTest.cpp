@@ -67,7 +67,10 @@ TEST_F(NavigationTest, EveryPathOfBothMapsOpensAScreen) {
             ASSERT_TRUE(moved) << device << " " << tirvel::display::joinRubPath(path) << ": "
                                << moved.error().describe();
             wait(600);
-            EXPECT_EQ(depthShown(app->mainRubManager(), path.size()), static_cast<int>(path.size()))
+            // The tablet's lesson menus show in the side menu: screen "4" shows no child.
+            const bool sideMenu = std::string(device) == "ipad" && path.front().text() == "4";
+            const size_t depth = sideMenu ? 1 : path.size();
+            EXPECT_EQ(depthShown(app->mainRubManager(), depth), static_cast<int>(depth))
                 << device << " " << tirvel::display::joinRubPath(path);
         }
         std::vector<RubPath> over;
@@ -122,9 +125,9 @@ TEST_F(NavigationTest, TitlesAndBackLabelsAlongAWalk) {
          },
          "Sommaire", "Définition"},
         {[&] {
-             go({"10", "53b"}, true);
+             go({"10", "10b"}, true);
          },
-         "Page 53b", "Définition"},
+         "Distance et longueur", "Définition"},
         // A path that names no screen: no title; the back entry [4, 0] has its own back label.
         {[&] { go({99}); }, "", "Retour"},
     };

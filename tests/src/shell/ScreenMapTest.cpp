@@ -68,9 +68,9 @@ TEST(ScreenMapTest, TheLessonTreesTakeThePlaceholdersPlaces) {
     EXPECT_EQ(nodeAt(*map, {4}).backtitle, "");
     EXPECT_EQ(nodeAt(*map, {"4", "0"}).maintitle, "Sommaire");
     EXPECT_EQ(nodeAt(*map, {"4", "0"}).backtitle, "Retour");
-    EXPECT_EQ(nodeAt(*map, {4, 9.2}).classRub, "rubs.CoursMenu");
+    EXPECT_EQ(nodeAt(*map, {4, 2.1}).classRub, "rubs.CoursMenu");
     EXPECT_EQ(nodeAt(*map, {10}).maintitle, "CoursPages");
-    EXPECT_EQ(nodeAt(*map, {10, "53b"}).classRub, "rubs.CoursPage");
+    EXPECT_EQ(nodeAt(*map, {10, "10b"}).classRub, "rubs.CoursPage");
     EXPECT_EQ(map->rubriques().rubs().size(), 12u);
     // Each root stands where its placeholder stood, and nothing of the placeholder is left.
     std::vector<std::string> ids;
@@ -79,8 +79,8 @@ TEST(ScreenMapTest, TheLessonTreesTakeThePlaceholdersPlaces) {
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
     EXPECT_EQ(map->rubriques().rubsWithId("4").size(), 1u);
-    EXPECT_EQ(map->rubriques().rubsWithId("4").front().rubs().size(), 20u);
-    EXPECT_EQ(map->rubriques().rubsWithId("10").front().rubs().size(), 146u);
+    EXPECT_EQ(map->rubriques().rubsWithId("4").front().rubs().size(), 7u);
+    EXPECT_EQ(map->rubriques().rubsWithId("10").front().rubs().size(), 27u);
 }
 
 TEST(ScreenMapTest, PathsResolveLoosely) {

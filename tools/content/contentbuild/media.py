@@ -4,7 +4,9 @@
   drawn by the scene library;
 - older-format animations (.gif): a scene's frames rendered by clipframes, encoded by FFmpeg;
 - videos (.mp4): a scene's frames rendered by clipframes, encoded to H.264 by FFmpeg;
-- narrations (.mp3): the question read by the French voice of espeak-ng, encoded by FFmpeg.
+- narrations (.mp3): the question read by the French voice of espeak-ng, encoded by FFmpeg;
+- pictures of the lessons (.jpg, .png): a scene's still rendered by clipframes, fitted to its
+  size (cropped to fill it) and encoded by FFmpeg.
 
 Every file is kept in a cache folder under a key made of everything it is made from (the
 recipe, the drawing code, the versions of the tools), so that a second build, or another build
@@ -29,6 +31,7 @@ VOICE = ["-v", "fr", "-s", "150", "-p", "45"]
 MP3 = ["-ac", "1", "-ar", "22050", "-c:a", "libmp3lame", "-b:a", "32k"]
 H264 = ["-c:v", "libx264", "-preset", "veryfast", "-crf", "27", "-pix_fmt", "yuv420p", "-movflags", "+faststart",
         "-threads", "2"]
+RASTER = {"jpg": ["-q:v", "3", "-pix_fmt", "yuvj444p"], "png": ["-pix_fmt", "rgb24", "-c:v", "png", "-update", "1"]}
 GIF_FILTER = "split[a][b];[a]palettegen=max_colors=96:stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4"
 
 
@@ -80,14 +83,19 @@ class Maker:
         if kind == "mp3":
             return digest("mp3", recipe["text"], VOICE, MP3, self.espeak_version, self.ffmpeg_version)
         material = json.dumps({k: v for k, v in recipe.items()}, sort_keys=True, ensure_ascii=False)
-        extra = (H264, self.ffmpeg_version) if kind == "mp4" else (GIF_FILTER, self.ffmpeg_version) if kind == "gif" else ()
+        extra = (H264, self.ffmpeg_version) if kind == "mp4" else (GIF_FILTER, self.ffmpeg_version) if kind == "gif" else (
+            (RASTER, self.ffmpeg_version) if kind == "raster" else ())
         return digest(kind, material, self.code, *extra)
 
     def picture_path(self, recipe):
         return os.path.join(self.args.content, "media", recipe["file"])
 
     def document(self, recipe):
-        return scenes.render(recipe["scene"], recipe["form"], recipe["seed"], recipe.get("correction")).to_string()
+        timing = None
+        if "frames" in recipe:
+            timing = scenes.Timing(recipe["frames"], scenes.timing_for(recipe["form"]).rate)
+        return scenes.render(recipe["scene"], recipe["form"], recipe["seed"], recipe.get("correction"),
+                             timing).to_string()
 
     def make(self, name, recipe, target):
         """Makes one file at target (written beside it and moved into place)."""
@@ -106,6 +114,8 @@ class Maker:
                 wav = os.path.join(work, "voice.wav")
                 run_tool([self.args.espeak, *VOICE, "-w", wav, recipe["text"]], what=name)
                 run_tool([self.args.ffmpeg, *FFMPEG_QUIET, "-i", wav, *MP3, "-f", "mp3", partial], what=name)
+            elif kind == "raster":
+                self.raster(recipe, partial, name, work)
             else:
                 doc = os.path.join(work, "scene.svg")
                 with open(doc, "w", encoding="utf-8") as handle:
@@ -128,6 +138,26 @@ class Maker:
                 if frames.returncode != 0:
                     raise MediaError(f"{name}: clipframes failed: {error[-400:]}")
         os.replace(partial, target)
+
+    def raster(self, recipe, target, name, work):
+        doc = os.path.join(work, "scene.svg")
+        with open(doc, "w", encoding="utf-8") as handle:
+            handle.write(self.document(recipe))
+        width, height, _, _ = self.frame_info(doc, name)
+        frames = subprocess.Popen([self.args.clipframes, doc], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        w, h = recipe["size"]
+        fit = f"scale={w}:{h}:force_original_aspect_ratio=increase:flags=lanczos,crop={w}:{h}"
+        fmt = "mjpeg" if recipe["format"] == "jpg" else "image2"  # one picture either way
+        encode = [self.args.ffmpeg, *FFMPEG_QUIET, "-f", "rawvideo", "-pix_fmt", "bgra", "-s", f"{width}x{height}",
+                  "-i", "-", "-frames:v", "1", "-vf", fit, *RASTER[recipe["format"]], "-f", fmt, target]
+        try:
+            run_tool(encode, stdin=frames.stdout, what=name)
+        finally:
+            frames.stdout.close()
+            error = frames.stderr.read().decode(errors="replace")
+            frames.wait()
+        if frames.returncode != 0:
+            raise MediaError(f"{name}: clipframes failed: {error[-400:]}")
 
     def picture(self, recipe, target, name):
         """A hand-drawn picture as it is; for a correction, with the key of the answer drawn over it."""

@@ -1,4 +1,5 @@
-"""Making the 70 series packs with the pack builder, from the plan's series XML and the media.
+"""Making the 70 series packs and the lesson pack with the pack builder, from the plan's series
+XML, the lesson pages' files and the media.
 
 Each pack is staged in OUT/stage/s<id>/ (its serie.xml and links to its media files) and built
 into OUT/packs/s<id>.db. A pack whose inputs and builder are unchanged since its last build is
@@ -54,11 +55,12 @@ def stage(out, pack, files, held=False):
     return folder
 
 
-def fingerprint(folder, files, builder, digests):
+def fingerprint(folder, files, builder, digests, with_series=True):
     """What a pack is made from: its series XML, its media files and the builder. Media digests
     are shared between packs, which hold the same files under the same names."""
     h = hashlib.sha256(builder.encode())
-    h.update(file_digest(os.path.join(folder, "serie.xml")).encode())
+    if with_series:
+        h.update(file_digest(os.path.join(folder, "serie.xml")).encode())
     for name in sorted(files):
         if name not in digests:
             digests[name] = file_digest(os.path.join(folder, name))
@@ -89,6 +91,47 @@ def add_held(packbuilder, folder, target):
             pack.execute("INSERT INTO serie SELECT * FROM held.serie WHERE filetype != 'xml' "
                          "AND filename NOT IN (SELECT filename FROM main.serie)")
         pack.close()
+
+
+LESSON_PACK = "cours"
+
+
+def stage_lessons(out, pages):
+    """OUT/stage/cours/page<id>/ with links to each page's files, as the pack builder takes them."""
+    from .lessons import PREFIX
+    root = os.path.join(out, "stage", LESSON_PACK)
+    wanted = {f"page{page}" for page in pages}
+    if os.path.isdir(root):
+        for name in os.listdir(root):
+            if name not in wanted:
+                shutil.rmtree(os.path.join(root, name))
+    files = []
+    for page, names in pages.items():
+        folder = os.path.join(root, f"page{page}")
+        os.makedirs(folder, exist_ok=True)
+        for name in names:
+            place(os.path.join(out, "media", PREFIX + name), os.path.join(folder, name))
+            files.append(os.path.join(f"page{page}", name))
+        for name in os.listdir(folder):
+            if name not in names:
+                os.remove(os.path.join(folder, name))
+    return root, files
+
+
+def build_lessons(out, packbuilder, builder, previous, prints):
+    """Builds OUT/packs/scours.cdb when its files or the builder changed; returns whether it did."""
+    with open(os.path.join(out, "plan", "lessons.json"), encoding="utf-8") as handle:
+        pages = json.load(handle)
+    folder, files = stage_lessons(out, pages)
+    prints[LESSON_PACK] = fingerprint(folder, files, builder, {}, with_series=False)
+    target = os.path.join(out, "packs", "scours.cdb")
+    if previous.get(LESSON_PACK) == prints[LESSON_PACK] and os.path.exists(target):
+        return False
+    result = subprocess.run([packbuilder, "cours", folder, target], capture_output=True, text=True)
+    if result.returncode != 0:
+        prints.pop(LESSON_PACK)
+        raise PackError(f"scours.cdb: the pack builder refused it: {result.stderr.strip()}")
+    return True
 
 
 def report_lines(packs_dir, packs):
@@ -140,7 +183,8 @@ def server_layout(out, packs, stems_tool):
                 raise PackError(f"the application has no file stem for pack {pack}")
             name = stems[pack] + ".db"
             wanted.add(os.path.join(folder, name))
-            place(os.path.join(out, "packs", f"s{pack}.db"), os.path.join(folder, name))
+            place(os.path.join(out, "packs", "scours.cdb" if pack == LESSON_PACK else f"s{pack}.db"),
+                  os.path.join(folder, name))
         for name in os.listdir(folder):
             if os.path.join(folder, name) not in wanted:
                 os.remove(os.path.join(folder, name))
@@ -191,9 +235,14 @@ def run(args):
                 faults.append(str(error))
                 prints.pop(futures[future], None)
     for name in os.listdir(packs_dir):
-        stem = name[1:-3] if name.startswith("s") and name.endswith(".db") else None
+        stem = name[1:-3] if name.startswith("s") and name.endswith(".db") and not name.endswith(".cdb") else None
         if stem is not None and stem not in packs:
             os.remove(os.path.join(packs_dir, name))
+    try:
+        lessons_built = build_lessons(out, args.packbuilder, builder, previous, prints)
+    except PackError as error:
+        faults.append(str(error))
+        lessons_built = False
     write_if_changed(prints_path, json.dumps(prints, indent=1, sort_keys=True))
     if faults:
         raise PackError("\n".join(sorted(faults)))
@@ -202,9 +251,11 @@ def run(args):
     too_big = [p for p in order if p.isdigit() and int(p) <= 45 and sizes[p] > MAX_NUMBERED_PACK]
     if too_big:
         raise PackError("numbered packs over 25 MiB: " + ", ".join(f"s{p}.db" for p in too_big))
+    lesson_size = os.path.getsize(os.path.join(packs_dir, "scours.cdb"))
+    lines.insert(1, f"  lessons    1 pack:  scours.cdb {lesson_size / (1024 * 1024):.1f} MiB")
     write_if_changed(os.path.join(packs_dir, "report.txt"), "\n".join(lines) + "\n")
-    server_layout(out, order, args.stems)
-    print(f"content packs: built {len(todo)}, kept {len(packs) - len(todo)}")
+    server_layout(out, order + [LESSON_PACK], args.stems)
+    print(f"content packs: built {len(todo) + lessons_built}, kept {len(packs) + 1 - len(todo) - lessons_built}")
     for line in lines[:-1]:
         print(line)
     write_if_changed(os.path.join(out, "packs.stamp"), json.dumps(prints, sort_keys=True))

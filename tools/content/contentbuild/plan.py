@@ -7,6 +7,8 @@ Outputs, under OUT/plan:
   that plays it (its home), so that a generated test never holds the same question twice;
 - media.json: every media file to make, by name, with what it is made from;
 - packs.json: the files of each pack's series;
+- lessons.json: the files of each lesson page (contentbuild/lessons.py), whose recipes join
+  media.json;
 - held.json and series/s<id>-held.xml: the questions some packs hold beyond their series
   (the first numbered packs, see first_packs_extra), with their files;
 - summary.txt: questions per theme and kind, and how often they are played.
@@ -379,6 +381,11 @@ def run(args):
                     files.append(name)
             if files or into is packs:
                 into[pack] = files
+    from . import lessons
+    lesson_media, lesson_pages = lessons.plan(args.content)
+    media.update(lesson_media)
+    changed += write_if_changed(os.path.join(out, "lessons.json"), json.dumps(lesson_pages, indent=1,
+                                                                             sort_keys=True))
     changed += write_if_changed(os.path.join(out, "media.json"), json.dumps(media, ensure_ascii=False, indent=1,
                                                                            sort_keys=True))
     changed += write_if_changed(os.path.join(out, "packs.json"), json.dumps(packs, indent=1, sort_keys=True))

@@ -61,12 +61,13 @@ def timing_for(form):
     return {"still": STILL, "anim": ANIM, "gif": GIF, "video": VIDEO}[form]
 
 
-def render(desc, form, seed, correction=None):
-    """The clip document of a scene in one of the forms still, anim, gif or video. With a
-    correction ({key, highlight}), the answer's key and mark are drawn over it."""
+def render(desc, form, seed, correction=None, timing=None):
+    """The clip document of a scene in one of the forms still, anim, gif or video, with the
+    form's timing unless another is given. With a correction ({key, highlight}), the answer's
+    key and mark are drawn over it."""
     kind = kind_of(desc)
     width, height = STAGES[form]
-    timing = timing_for(form)
+    timing = timing or timing_for(form)
     doc = Document(width, height, frame_rate=timing.rate, frame_count=timing.frames)
     scene = KINDS[kind].make(desc, timing, seed + int(desc.get("seed", 0)), correction is not None)
     scene.build(doc)

@@ -1,0 +1,107 @@
+#include "src/ui/PressFeedback.h"
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/input/MouseEvent.h"
+
+namespace ui {
+
+using platform::MouseEvent;
+
+PressFeedback::PressFeedback(platform::DisplayObjectContainer& pTile) : _tile(pTile) {
+    platform::ListenerOptions options{false, 0, this, _life};
+    _tile.addEventListener(
+        platform::Event::ADDED_TO_STAGE, [this](platform::Event& e) { onAdded(e); }, options);
+    _tile.addEventListener(
+        platform::Event::REMOVED_FROM_STAGE, [this](platform::Event& e) { onRemoved(e); }, options);
+    _tile.addEventListener(
+        MouseEvent::MOUSE_DOWN,
+        [this](platform::Event&) {
+            if (_stage) {
+                setMouseDown();
+            }
+        },
+        options);
+    _tile.addEventListener(
+        MouseEvent::MOUSE_UP,
+        [this](platform::Event&) {
+            if (_stage) {
+                setMouseUp();
+            }
+        },
+        options);
+    _tile.addEventListener(
+        MouseEvent::MOUSE_OUT,
+        [this](platform::Event&) {
+            if (_stage) {
+                setMouseOut();
+            }
+        },
+        options);
+    _stage = _tile.stage();
+}
+
+PressFeedback::~PressFeedback() {
+    watchStage(false);
+    _tile.removeEventListenersOf(this);
+}
+
+void PressFeedback::setMouseDown() {
+    _pressed = true;
+    setOffset(kPressedOffset);
+    watchStage(true);
+}
+
+void PressFeedback::setMouseUp() {
+    _pressed = false;
+    setOffset(0);
+    watchStage(false);
+}
+
+void PressFeedback::setMouseOut() {
+    setMouseUp();
+}
+
+void PressFeedback::setOffset(double pOffset) {
+    std::shared_ptr<platform::DisplayObject> fd = _tile.getChildByName("fd");
+    if (!fd) {
+        return;
+    }
+    platform::ColorTransform colour = fd->colorTransform();
+    colour.redOffset = pOffset;
+    colour.greenOffset = pOffset;
+    colour.blueOffset = pOffset;
+    fd->setColorTransform(colour);
+}
+
+void PressFeedback::watchStage(bool pWatch) {
+    if (pWatch == _watching || (pWatch && !_stage)) {
+        return;
+    }
+    if (pWatch) {
+        _stage->addEventListener(MouseEvent::MOUSE_MOVE, [this](platform::Event& e) { onStageMove(e); },
+                                 {true, 1, this, _life});
+    } else if (_stage) {
+        _stage->removeEventListenersOf(this);
+    }
+    _watching = pWatch;
+}
+
+void PressFeedback::onStageMove(platform::Event& pEvent) {
+    auto* move = dynamic_cast<MouseEvent*>(&pEvent);
+    if (move && move->buttonDown) {
+        setMouseUp();
+    }
+}
+
+void PressFeedback::onAdded(platform::Event&) {
+    _stage = _tile.stage();
+}
+
+void PressFeedback::onRemoved(platform::Event&) {
+    watchStage(false);
+    _stage = nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+namespace platform {
+class DisplayObject;
+class DisplayObjectContainer;
+class Event;
+class Stage;
+}  // namespace platform
+
+namespace ui {
+
+// The press feedback of the tile-like buttons (series tiles, history rows, lesson menu rows): a
+// press darkens the tile's background child `fd` (red, green and blue offsets of -25); the
+// release, the pointer leaving the tile and the first stage move with the button still down
+// take it back to 0. While pressed it watches the stage's moves in the capture phase at
+// priority 1, ahead of the touch scrollers. It hears the tile's pointer only while the tile is
+// on a stage. Taking the feedback away never cancels the choice the release makes.
+class PressFeedback {
+  public:
+    static constexpr double kPressedOffset = -25;
+
+    explicit PressFeedback(platform::DisplayObjectContainer& pTile);
+    ~PressFeedback();
+    PressFeedback(const PressFeedback&) = delete;
+    PressFeedback& operator=(const PressFeedback&) = delete;
+
+    void setMouseDown();
+    void setMouseUp();
+    void setMouseOut();
+    bool pressed() const { return _pressed; }
+
+  private:
+    void setOffset(double pOffset);
+    void watchStage(bool pWatch);
+    void onAdded(platform::Event& pEvent);
+    void onRemoved(platform::Event& pEvent);
+    void onStageMove(platform::Event& pEvent);
+
+    platform::DisplayObjectContainer& _tile;
+    platform::Stage* _stage = nullptr;
+    bool _pressed = false;
+    bool _watching = false;
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
+};
+
+}  // namespace ui
