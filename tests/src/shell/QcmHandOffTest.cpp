@@ -98,7 +98,8 @@ TEST_F(QcmHandOffTest, TheCloseRestoresTheMenusInTheirOrder) {
          {Case{"iphone8", 30}, Case{"iphonex", 60}, Case{"ipad", 60}, Case{"android-tablet", 60}}) {
         start(c.device);
         const bool tablet = app->tabletLayout();
-        go(makeRubPath({"3"}));
+        // A screen that stays as it is when it shows again (the test hub picks a tab).
+        go(makeRubPath({"5"}));
         const std::string titleBefore = title();
         const std::string backBefore = backLabel();
         const std::string pathBefore = path();
@@ -138,8 +139,8 @@ TEST_F(QcmHandOffTest, TheCloseRestoresTheMenusInTheirOrder) {
 TEST_F(QcmHandOffTest, ResultsAskingForTheStatisticsLeadBackToTheLaunchingScreen) {
     for (const char* device : {"iphone8", "ipad"}) {
         start(device);
-        go(makeRubPath({"3"}));
-        const tirvel::display::RubNode launching = app->screenMap().returnRubData(*makeRubPath({"3"}));
+        go(makeRubPath({"5"}));
+        const tirvel::display::RubNode launching = app->screenMap().returnRubData(*makeRubPath({"5"}));
         const std::string launchingLabel = launching.hasAttribute("backtitle")
                                                ? launching.attribute("backtitle")
                                                : launching.attribute("maintitle");
@@ -153,7 +154,7 @@ TEST_F(QcmHandOffTest, ResultsAskingForTheStatisticsLeadBackToTheLaunchingScreen
         EXPECT_EQ(backLabel(), launchingLabel) << device;
         EXPECT_FALSE(h->key(platform::Keyboard::BACK)) << device;
         wait();
-        EXPECT_EQ(path(), platform::Value::array({"3"}).debugString()) << device;
+        EXPECT_EQ(path(), platform::Value::array({"5"}).debugString()) << device;
         TearDown();
     }
 }
