@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws the bitmaps of the bottom bar and the series markers (with their transparency) into both layouts' bitmaps/ folders
+# Draws the bitmaps of the bottom bar, the series markers and the lesson thumbnails' overlays (with
+# their transparency) into both layouts' bitmaps/ folders
 # from the documents here; needs rsvg-convert (Debian's librsvg2-bin).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

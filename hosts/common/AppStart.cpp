@@ -1,15 +1,43 @@
 #include "hosts/common/AppStart.h"
 
+#include <algorithm>
+
+#include "hosts/common/QcmWiring.h"
+#include "src/appdata/AppData.h"
+#include "src/modules/QcmViews.h"
 #include "src/rubs/ScreenClasses.h"
+#include "src/shell/LayoutAssets.h"
 #include "src/shell/Main.h"
+#include "src/shell/MainApp.h"
+#include "src/tirvel/display/RubManager.h"
 
 namespace hosts {
 
 std::shared_ptr<shell::Main> startApplication(platform::Platform& platform, double delayMs) {
     rubs::ScreenClasses::registerAll();
+    QcmWiring::wire([] { return std::make_shared<modules::QcmViews>(shell::LayoutAssets::sharedLibrary()); });
     auto launcher = std::make_shared<shell::Main>(delayMs);
     platform.stage().addChild(launcher);
     return launcher;
+}
+
+platform::Status launchTest(platform::Platform& platform, const std::string& id, const std::string& mode) {
+    std::shared_ptr<shell::MainApp> app;
+    platform::Stage& stage = platform.stage();
+    for (int i = 0; i < stage.numChildren() && !app; ++i) {
+        if (auto main = std::dynamic_pointer_cast<shell::Main>(stage.getChildAt(i))) {
+            app = main->app();
+        }
+    }
+    auto screen = app && app->mainRubManager() ? app->mainRubManager()->getCurrentInternalRub() : nullptr;
+    if (!screen) {
+        return platform::Status::failure("script", "the application shows no screen to launch a test from");
+    }
+    const bool number = !id.empty() && id.size() < 9 && std::all_of(id.begin(), id.end(), ::isdigit);
+    appdata::AppData::setSerieIdAndMode(number ? platform::Value(std::stoi(id)) : platform::Value(id), mode);
+    platform::Event request(appdata::AppData::ON_QCM_LAUNCH_REQUEST);
+    screen->sprite()->dispatchEvent(request);
+    return platform::Status::success();
 }
 
 }  // namespace hosts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/runtime/Platform.h"
 
@@ -11,8 +12,14 @@ class Main;
 namespace hosts {
 
 // Starts the application on the platform's stage: enters the application's screen and
-// transition classes in the class registry, then places the launcher, which loads the layout
-// and starts it. delayMs is the launcher's wait before it chooses the layout.
+// transition classes in the class registry, wires the quiz engine with its real views, then
+// places the launcher, which loads the layout and starts it. delayMs is the launcher's wait before it chooses
+// the layout.
 std::shared_ptr<shell::Main> startApplication(platform::Platform& platform, double delayMs = 600);
+
+// What a choice screen does to start a test: stores the series id (a number, or a trap id
+// "p1" to "p12") and the mode in the data store, then sends the launch request from the screen
+// shown. An error when the application has not started.
+platform::Status launchTest(platform::Platform& platform, const std::string& id, const std::string& mode);
 
 }  // namespace hosts

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "hosts/common/AppStart.h"
 #include "hosts/common/ScriptRunner.h"
 #include "platform/core/TraceLog.h"
 #include "platform/device/NativeApplication.h"
@@ -73,6 +74,9 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
         useLocalContentServer("127.0.0.1:" + std::to_string(server->port()), server->caFile());
         std::printf("serving %s on https://127.0.0.1:%d\n", folder.c_str(), server->port());
         return platform::Status::success();
+    };
+    hooks.launch = [&](const std::string& id, const std::string& mode) {
+        return launchTest(platform, id, mode);
     };
     ScriptRunner runner(platform, hooks);
     auto status = runner.run(*steps);

@@ -1,7 +1,9 @@
 #include "hosts/common/Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace hosts {
@@ -53,6 +55,7 @@ const std::map<std::string, Form>& forms() {
         {"foreground", {K::Foreground, {}}},
         {"serve", {K::Serve, {}, false, 0, Words::Path}},
         {"screenshot", {K::Screenshot, {}, false, 0, Words::FileName}},
+        {"launch", {K::Launch, {}, false, 0, Words::Rest}},
     };
     return table;
 }
@@ -83,6 +86,25 @@ bool isPlainFileName(const std::string& name) {
         }
     }
     return true;
+}
+
+// A series id and a series mode, as a choice screen stores them.
+bool isLaunchChoice(const std::string& text) {
+    static const std::set<std::string> modes = {"base",  "oral",   "piege",  "recyclage", "thema", "exam",
+                                                "histo", "histoS", "histoO", "histoP",    "histoR"};
+    std::istringstream words(text);
+    std::string id, mode, extra;
+    if (!(words >> id >> mode) || (words >> extra) || !modes.contains(mode) || id.empty() || id.size() > 5) {
+        return false;
+    }
+    const bool trap = id[0] == 'p';
+    const std::string digits = trap ? id.substr(1) : id;
+    if (digits.empty() || (digits.size() > 1 && digits[0] == '0') ||
+        !std::all_of(digits.begin(), digits.end(), ::isdigit)) {
+        return false;
+    }
+    const int n = std::stoi(digits);
+    return trap ? n <= 12 : n <= 10013;
 }
 
 // Reads one number word; the whole word must be a number.
@@ -154,6 +176,8 @@ platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
             return bad("expected one word after the step");
         } else if (form.words == Words::FileName && !isPlainFileName(rest)) {
             return bad("a screenshot name is a plain file name of letters, digits, '.', '_' and '-'");
+        } else if (form.kind == ScriptStep::Kind::Launch && !isLaunchChoice(rest)) {
+            return bad("launch takes a series id (1 to 10013, or p1 to p12) and a mode");
         }
         step.text = rest;
         steps.push_back(std::move(step));

@@ -25,6 +25,9 @@ namespace hosts {
 //   serve FOLDER                  starts the local content server on FOLDER for the rest of
 //                                 the run; the application fetches its packs from it
 //   screenshot NAME               writes NAME.png into the output folder
+//   launch SERIES MODE            the application's choice of a test: the series id (a number,
+//                                 or p1..p12) and the mode stored, then the launch request sent
+//                                 from the screen shown, as a series grid does
 // Numbers must be finite and within a range that suits their step (a wait of at most a day,
 // coordinates within 100,000 pixels); a screenshot name is a plain file name (letters, digits,
 // '.', '_', '-', not starting with '.'), so nothing is written outside the output folder.
@@ -46,7 +49,8 @@ struct ScriptStep {
         Background,
         Foreground,
         Serve,
-        Screenshot
+        Screenshot,
+        Launch
     };
     Kind kind;
     std::vector<double> numbers;

@@ -1,6 +1,7 @@
 #include "hosts/common/ScriptRunner.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "hosts/common/KeyNames.h"
 #include "platform/device/DeviceKeys.h"
@@ -128,6 +129,15 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
                 return platform::Status::failure("script", "this host cannot start a content server");
             }
             return _hooks.serve(step.text);
+        case K::Launch: {
+            if (!_hooks.launch) {
+                return platform::Status::failure("script", "this host cannot launch a test");
+            }
+            std::istringstream words(step.text);
+            std::string id, mode;
+            words >> id >> mode;
+            return _hooks.launch(id, mode);
+        }
         case K::Background:
             platform::NativeApplication::instance().systemDeactivated();
             break;

@@ -19,6 +19,8 @@ class ScriptRunner {
         std::function<void(const std::string& text)> typeText;
         // Starts the local content server on a folder and points the application at it.
         std::function<platform::Status(const std::string& folder)> serve;
+        // Stores a series id and mode in the application and sends its launch request.
+        std::function<platform::Status(const std::string& id, const std::string& mode)> launch;
     };
 
     ScriptRunner(platform::Platform& platform, Hooks hooks);

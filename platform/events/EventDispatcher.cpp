@@ -94,7 +94,9 @@ ListenerId EventDispatcher::addKeyed(const std::string& type, std::string key, H
             }
         }
     }
-    bool wasEmpty = list.empty();
+    // During a dispatch a removed listener stays in the list until the dispatch ends: the type
+    // had no listener left when only removed ones remain.
+    bool wasEmpty = std::none_of(list.begin(), list.end(), [](const auto& e) { return !e->removed; });
     bool owned = hasToken(options.life);
     auto entry = std::make_shared<Entry>(Entry{_nextId++, std::move(handler), options.useCapture,
                                                options.priority, options.owner, std::move(key),

@@ -1,7 +1,9 @@
 #include "src/rubs/ScreenClasses.h"
 
+#include "src/rubs/CoursContenu.h"
 #include "src/rubs/CoursManager.h"
 #include "src/rubs/CoursMenu.h"
+#include "src/rubs/CoursPage.h"
 #include "src/rubs/Exam.h"
 #include "src/rubs/MainMenu.h"
 #include "src/rubs/MainMenuTestType.h"
@@ -56,8 +58,8 @@ const Screen kScreens[] = {
     // Lessons.
     {"rubs.CoursManager", make<CoursManager>},
     {"rubs.CoursMenu", make<CoursMenu>},
-    {"rubs.CoursContenu", make<PlaceholderRub>},
-    {"rubs.CoursPage", make<PlaceholderRub>},
+    {"rubs.CoursContenu", make<CoursContenu>},
+    {"rubs.CoursPage", make<CoursPage>},
     {"rubs.CoursVideoPlayer", make<PlaceholderRub>},
     {"rubs.CoursSoundPlayer", make<PlaceholderRub>},
     {"rubs.CoursImgPlayer", make<PlaceholderRub>},

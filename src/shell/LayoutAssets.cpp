@@ -98,6 +98,10 @@ platform::Library& LayoutAssets::library() {
     return *current().library;
 }
 
+std::shared_ptr<platform::Library> LayoutAssets::sharedLibrary() {
+    return current().library;
+}
+
 const platform::AssetRegistry& LayoutAssets::embedded() {
     return *current().embedded;
 }

@@ -42,6 +42,8 @@ class LayoutAssets {
     static bool installed() { return !moduleName().empty(); }
     static const std::string& moduleName();
     static platform::Library& library();
+    // The same library, for what keeps it beyond a call (the quiz views).
+    static std::shared_ptr<platform::Library> sharedLibrary();
     static const platform::AssetRegistry& embedded();
 
     // Back to nothing installed (tests).

@@ -9,6 +9,7 @@
 #include "platform/device/NativeServices.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Timer.h"
+#include "platform/input/KeyboardEvent.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/tween/Tween.h"
 #include "src/appdata/AppData.h"
@@ -49,9 +50,6 @@ using tirvel::display::RubPath;
 
 namespace {
 
-constexpr uint32_t kStatusBarColor = 0x5FB6EA;
-constexpr double kIdleMs = 60000;
-constexpr const char* kCoursPackFile = "scours.cdb";
 constexpr const char* kWaitSymbol = "mcWaitLoadFd";
 constexpr const char* kBackgroundSymbol = "mcMainBackground";
 constexpr const char* kFooterCoursSymbol = "footerCours";
@@ -85,7 +83,9 @@ platform::Result<std::shared_ptr<DisplayObjectContainer>> createClip(const char*
 }  // namespace
 
 MainApp::MainApp(bool tabletLayout) : _tablet(tabletLayout) {
-    platform::NativeApplication::instance().addEventListener(Event::ACTIVATE, this, &MainApp::activateApp);
+    platform::NativeApplication& app = platform::NativeApplication::instance();
+    app.addEventListener(Event::ACTIVATE, this, &MainApp::activateApp);
+    app.addEventListener(Event::DEACTIVATE, this, &MainApp::onDeactivate);
     addEventListener(Event::ADDED_TO_STAGE, this, &MainApp::onAddedToStage);
 }
 
@@ -144,7 +144,7 @@ platform::Status MainApp::runInit() {
     AppData::defaultBoldFont = "HelveticaNeue-Bold";
     computeRatio();
     chooseScrollerLatency();
-    stage()->addEventListener(Event::RESIZE, this, &MainApp::onStageResize);
+    registerDeviceListeners();
 
     // Chosen at once on every device, so that the first screen finds the packs that are there.
     AppData::ini();
@@ -243,7 +243,7 @@ void MainApp::setUpNativeServices() {
     // The second initialisation may fail on its own without consequence.
     (void)services.init();
     if (!AppData::isIOS) {
-        services.setStatusBarColor(kStatusBarColor);
+        services.setStatusBarColor(kMenuStatusBarColor);
         if (!_tablet) {
             // Wakes the soft keyboard's service once, so that the first real input is not slow.
             services.createNativeInput();
@@ -448,38 +448,14 @@ void MainApp::bootstrapProfile() {
 void MainApp::activateApp(Event&) {
     platform::NativeApplication& app = platform::NativeApplication::instance();
     app.removeEventListener(Event::ACTIVATE, this, &MainApp::activateApp);
+    app.addEventListener(platform::KeyboardEvent::KEY_DOWN, this, &MainApp::onNativeKeyEvent);
     app.setSystemIdleMode(platform::NativeApplication::KEEP_AWAKE);
     app.setExecuteInBackground(true);
     app.activate();
-    if (stage()) {
+    // A run keeps its own rate: the return that follows in this activation decides it, and
+    // must be able to tell the quiz engine's resume from this.
+    if (stage() && !runOnDisplay()) {
         stage()->setFrameRate(_tablet && !_qcmLauncher ? 60 : 30);
-    }
-}
-
-void MainApp::onStageResize(Event&) {
-    platform::Stage* s = stage();
-    if (!s) {
-        return;
-    }
-    AppData::appH = s->stageHeight();
-    AppData::appW = s->fullScreenWidth();
-    if (AppData::appW == 0 || AppData::appH == 0) {
-        return;
-    }
-    if (!AppData::isIOS) {
-        if (auto current = _mainRubManager ? _mainRubManager->getCurrentInternalRub() : nullptr) {
-            current->setSize(s->stageWidth(), s->stageHeight());
-        }
-        if (_header) {
-            _header->setSize(s->stageWidth(), s->stageHeight());
-        }
-        if (_menuLeft) {
-            _menuLeft->setSize(0, s->stageHeight());
-        }
-    }
-    if (_fondTest) {
-        _fondTest->setWidth(AppData::appW);
-        _fondTest->setHeight(_tablet ? AppData::appH : s->fullScreenHeight());
     }
 }
 
@@ -586,88 +562,6 @@ void MainApp::changeOrientation(bool landscape) {
     _appManager->setY(landscape ? 0 : _header->currentHeigth);
     _header->setVisible(!landscape);
     _fondTest->setVisible(!landscape);
-}
-
-void MainApp::launchQcm(Event&) {
-    // The quiz hand-off answers here; until it is built the request is only noted.
-    platform::trace("quiz launch requested: series " + AppData::idSerieSelected.debugString() + ", mode " +
-                    AppData::modeSerie);
-}
-
-void MainApp::checkCoursLoaded() {
-    auto names = AppData::fileDirectory.empty()
-                     ? platform::Result<std::vector<std::string>>::failure("not-ready", "no pack folder")
-                     : platform::FileSystem::list(AppData::fileDirectory);
-    if (names) {
-        for (const std::string& name : *names) {
-            if (name.find(kCoursPackFile) != std::string::npos) {
-                AppData::isCoursDbLoaded = true;
-            }
-        }
-    } else if (_tablet) {
-        AppData::getAndroStoragePath();
-    }
-    if (AppData::isCoursDbLoaded) {
-        return;
-    }
-    AppData::refCurrentDL = appdata::PopLoad::kCoursId;
-    _popDL->show(appdata::PopLoad::kCoursId);
-    listenToDownload(true);
-}
-
-// The download prompts of the lesson pack; the series packs' prompts join them with the quiz
-// hand-off.
-void MainApp::gestDbSerieLoading(Event& event) {
-    auto keep = pin();
-    const std::string type = event.type();
-    const bool fromDialog = type == Popup::ON_VALID || type == Popup::ON_ABORT;
-    if (fromDialog) {
-        listenToDialog(false);
-    }
-    if (type == appdata::PopLoad::ON_ABORT) {
-        listenToDownload(false);
-    }
-    if (AppData::refCurrentDL != appdata::PopLoad::kCoursId) {
-        return;
-    }
-    if (type == appdata::PopLoad::ON_COMPLETE) {
-        removeShown(_popDL.get());
-        AppData::isCoursDbLoaded = true;
-    } else if (type == appdata::PopLoad::ON_ERROR) {
-        listenToDialog(true);
-        _popup->show(
-            "Erreur chargement", "Annuler", "Reprendre",
-            "Le chargement a été interrompu, vérifier votre connexion et l'espace de stockage disponible "
-            "sur votre appareil");
-    } else if (type == Popup::ON_VALID) {
-        _popDL->show(appdata::PopLoad::kCoursId);
-    } else if (type == Popup::ON_ABORT) {
-        removeShown(_popDL.get());
-        traceFailure(_appManager->goBack(), "back from the lessons");
-    } else if (type == appdata::PopLoad::ON_ABORT) {
-        traceFailure(_appManager->goBack(), "back from the lessons");
-    }
-}
-
-void MainApp::listenToDialog(bool listen) {
-    for (const char* type : {Popup::ON_VALID, Popup::ON_ABORT}) {
-        if (listen) {
-            _popup->addEventListener(type, this, &MainApp::gestDbSerieLoading);
-        } else {
-            _popup->removeEventListener(type, this, &MainApp::gestDbSerieLoading);
-        }
-    }
-}
-
-void MainApp::listenToDownload(bool listen) {
-    for (const char* type :
-         {appdata::PopLoad::ON_COMPLETE, appdata::PopLoad::ON_ERROR, appdata::PopLoad::ON_ABORT}) {
-        if (listen) {
-            _popDL->addEventListener(type, this, &MainApp::gestDbSerieLoading);
-        } else {
-            _popDL->removeEventListener(type, this, &MainApp::gestDbSerieLoading);
-        }
-    }
 }
 
 void MainApp::listenToSideMenuPicks(bool listen) {

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/EventLoop.h"
 #include "platform/core/Result.h"
 #include "platform/display/Sprite.h"
 #include "src/data/VignetteSerie.h"
+#include "src/shell/IQcmLauncher.h"
 #include "src/shell/ScreenMap.h"
 #include "src/tirvel/display/RubId.h"
 
@@ -16,6 +18,7 @@ class DisplayObjectContainer;
 class Event;
 class KeyboardEvent;
 class MouseEvent;
+class StageOrientationEvent;
 class Timer;
 }  // namespace platform
 
@@ -61,6 +64,21 @@ class Popup;
 // to the popups, each added as its top child when it asks to be shown and taken away when it is
 // answered or closed. Everything reaches it through events.
 //
+// A launch request ("ON_QCM_LAUNCH_REQUEST" from a choice screen) starts a quiz run once the
+// packs it needs are in the pack folder, or walks the learner through the download prompts
+// first. A run is prepared behind the waiting screen for two frames, then takes the whole
+// display (chrome hidden, screen tree off the display, 5 frames a second, black status bar)
+// until the launcher reports its end, when the screens, the chrome and the menu's rates come
+// back. One run at a time: a request while a run is prepared or played is ignored. The launcher
+// is released after the turn in which its run closed, never from inside its own code.
+//
+// It follows the device: the rotation veto of the handset layout (which stops the notice for
+// every later listener), the re-layout for a new size (the screen tree only while it is on the
+// display; a run's close lays it out again), the Back key (an open popup takes it first), the
+// device's sleep after a minute without a tap, and the background (muted, 5 frames a second,
+// low quality, an exit after six hours where the platform is not iOS; on return the volume and
+// frame rate of the moment of leaving, unless the quiz engine's own resume set them).
+//
 // The two layouts share this class; `tabletLayout` selects the tablet layout's differences
 // (free rotation, 60 frames a second, the side menu that slides in, the tablet scale factor).
 class MainApp : public platform::Sprite {
@@ -86,6 +104,25 @@ class MainApp : public platform::Sprite {
     const std::shared_ptr<platform::DisplayObjectContainer>& background() const { return _fondTest; }
     const std::shared_ptr<platform::DisplayObjectContainer>& waitScreen() const { return _mcWaitLoad; }
     const std::shared_ptr<MenuLeft>& menuLeft() const { return _menuLeft; }
+    const std::shared_ptr<Popup>& popup() const { return _popup; }
+    const std::shared_ptr<appdata::PopLoad>& popupDL() const { return _popDL; }
+    const std::shared_ptr<PopHelp>& popupHelp() const { return _popHelp; }
+    const std::shared_ptr<PopShare>& popupShare() const { return _popShare; }
+    const std::shared_ptr<platform::Timer>& idleTimer() const { return timerIdle; }
+    // The launcher of the run being prepared or played; none when idle.
+    const std::shared_ptr<IQcmLauncher>& qcmLauncher() const { return _qcmLauncher; }
+    // Whether a run is on display: its launcher is set and a child of the document object.
+    bool runOnDisplay() const;
+    // The exit scheduled by the last deactivation, if it is still pending.
+    bool exitScheduled() const;
+
+    // How every document object makes its quiz launchers; none until the quiz engine is wired,
+    // when a launch request only says so in the trace log.
+    static void setQcmLauncherMaker(IQcmLauncher::Maker maker);
+    static constexpr uint32_t kMenuStatusBarColor = 0x5FB6EA;
+    static constexpr uint32_t kRunStatusBarColor = 0x000000;
+    static constexpr double kIdleMs = 60000;
+    static constexpr int64_t kBackgroundExitMs = 21600000;
 
   private:
     // Start-up, in its order.
@@ -106,7 +143,22 @@ class MainApp : public platform::Sprite {
     void activateApp(platform::Event& event);
 
     // Device reactions wired at start-up.
+    void registerDeviceListeners();
+    void onStageOrientationChanging(platform::StageOrientationEvent& event);
+    void onStageOrientationChangingAndro(platform::StageOrientationEvent& event);
+    void layOutBeforeIosRotation(platform::StageOrientationEvent& event);
     void onStageResize(platform::Event& event);
+    // The current top-level screen (unless the screen tree is off the display), the header and
+    // the side menu, for a size.
+    void layOut(double width, double height);
+    void onNativeKeyEvent(platform::KeyboardEvent& event);
+    // Back on the top popup: presses its close or cancel button; false when no popup is open.
+    bool backOnTopPopup();
+    void onUpdateActivity(platform::MouseEvent& event);
+    void onIdle(platform::Event& event);
+    void onDeactivate(platform::Event& event);
+    void onReActivate(platform::Event& event);
+    double menuFrameRate() const;
 
     // Screen changes and the header's requests.
     void onAppManagerRubChanged(tirvel::appManager::AppManagerEvent& event);
@@ -117,11 +169,21 @@ class MainApp : public platform::Sprite {
     void onGoRubFromGestCoursMenu(tirvel::appManager::RubManagerEvent& event);
     void changeOrientationRubRqt(platform::Event& event);
     void changeOrientation(bool landscape);
+    // The quiz hand-off.
     void launchQcm(platform::Event& event);
+    void evaluateLaunch();
+    void prepareQcm();
+    void waitLaunch(platform::Event& event);
+    void iniQcm(platform::Event& event);
+    void removeMcWait(platform::Event& event);
+    void closeQcm(platform::Event& event);
+    void listenToLauncher(bool listen);
+    void setStatusBarColor(uint32_t rgb);
     void checkCoursLoaded();
     void gestDbSerieLoading(platform::Event& event);
+    void showErrorPrompt();
     void listenToDialog(bool listen);
-    void listenToDownload(bool listen);
+    void listenToDownload(bool listen, bool abortToo = true);
     void showMenuLeft(events::MenuLeftEvent& event);
     void listenToSideMenuPicks(bool listen);
 
@@ -166,8 +228,21 @@ class MainApp : public platform::Sprite {
     std::shared_ptr<platform::DisplayObjectContainer> _fondTest;
     data::VignetteSerie dtVign;
     std::shared_ptr<platform::Timer> timerIdle;
-    // The quiz launcher of the run being prepared or played; the quiz hand-off sets it.
-    std::shared_ptr<platform::DisplayObject> _qcmLauncher;
+    std::shared_ptr<IQcmLauncher> _qcmLauncher;
+    // A launcher whose run has closed, kept until the end of the turn in which it closed.
+    std::shared_ptr<IQcmLauncher> _closedLauncher;
+    platform::CallHandle _releaseLauncher = 0;
+    // A resize came while the screen tree was off the display: the close lays it out.
+    bool _screensNeedLayout = false;
+    // The background: the exit scheduled at the deactivation, the quality steps of a return,
+    // and what the deactivation found and left.
+    platform::CallHandle tempQuitApp = 0;
+    platform::CallHandle _qualityLow = 0;
+    platform::CallHandle _qualityBest = 0;
+    double _volumeAtDeactivation = 1;
+    double _frameRateAtDeactivation = 30;
+    double _frameRateLeft = 5;
+    bool _inBackground = false;
     // Whether the side menu's picks go to the lesson side-menu driver now.
     bool _listeningToPicks = false;
 };

@@ -54,11 +54,36 @@ TEST(Script, ParsesEveryStepAndNamesTheBadLine) {
              Bad{"screenshot /etc/x\n", "plain file name"},
              Bad{"screenshot .hidden\n", "plain file name"},
              Bad{"screenshot two words\n", "plain file name"},
+             // A launch names a series the application knows and one of its modes.
+             Bad{"launch 1\n", "launch takes a series id"},
+             Bad{"launch 1 base extra\n", "launch takes a series id"},
+             Bad{"launch 1 bogus\n", "launch takes a series id"},
+             Bad{"launch p13 piege\n", "launch takes a series id"},
+             Bad{"launch 10014 oral\n", "launch takes a series id"},
+             Bad{"launch 007 base\n", "launch takes a series id"},
+             Bad{"launch -1 base\n", "launch takes a series id"},
          }) {
         auto r = parseScript(bad.text);
         ASSERT_FALSE(r.ok()) << bad.text;
         EXPECT_NE(r.error().message.find(bad.why), std::string::npos) << r.error().message;
     }
+}
+
+TEST(Script, LaunchHandsTheChoiceToTheHost) {
+    auto steps = parseScript("launch 12 base\nlaunch p4 piege\nlaunch 0 histoS\n");
+    ASSERT_TRUE(steps.ok()) << steps.error().describe();
+    platform::testing::Headless host(200, 200);
+    std::vector<std::string> launched;
+    ScriptRunner::Hooks hooks;
+    hooks.launch = [&](const std::string& id, const std::string& mode) {
+        launched.push_back(id + "/" + mode);
+        return platform::Status::success();
+    };
+    ASSERT_TRUE(ScriptRunner(host.platform(), hooks).run(*steps).ok());
+    EXPECT_EQ(launched, (std::vector<std::string>{"12/base", "p4/piege", "0/histoS"}));
+    auto refused = ScriptRunner(host.platform(), {}).run(*steps);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find("cannot launch a test"), std::string::npos);
 }
 
 TEST(Script, SettleTakesAnOptionalLimit) {

@@ -252,6 +252,27 @@ TEST(DisplayTree, EnterFrameReachesListenersOnAndOffTheStage) {
     EXPECT_EQ(offTicks, 10);
 }
 
+// A listener that hands the frame on to another one of the same object, inside the frame: the
+// second runs from the next frame on.
+TEST(DisplayTree, AnEnterFrameListenerCanHandOverToAnotherDuringTheFrame) {
+    Headless host(100, 100, 10);
+    auto object = named("object");
+    int firstTicks = 0, secondTicks = 0;
+    std::function<void(Event&)> second = [&](Event&) { ++secondTicks; };
+    ListenerId secondId = 0;
+    ListenerId firstId = object->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        ++firstTicks;
+        object->removeEventListener(firstId);
+        secondId = object->addEventListener(Event::ENTER_FRAME, second);
+    });
+    host.advance(100);
+    EXPECT_EQ(firstTicks, 1);
+    EXPECT_EQ(secondTicks, 0);
+    host.advance(300);
+    EXPECT_EQ(secondTicks, 3);
+    EXPECT_NE(secondId, 0u);
+}
+
 TEST(DisplayTree, ColorPaintsSolidAndOffsetsDarken) {
     ColorTransform ct;
     ct.redOffset = ct.greenOffset = ct.blueOffset = -25;

@@ -88,8 +88,14 @@ class StatisticsTest : public shell::testing::AppFixture {
     }
     int launches = 0;
     void countLaunches() {
-        nav().addEventListener(AppData::ON_QCM_LAUNCH_REQUEST, [this](platform::Event&) { ++launches; },
-                               {true, 0, this, {}});
+        // Ahead of the shell, and kept from it: these tests are about the screens' requests,
+        // not about the pack checks and the run that the shell starts from them.
+        nav().addEventListener(AppData::ON_QCM_LAUNCH_REQUEST,
+                               [this](platform::Event& event) {
+                                   ++launches;
+                                   event.stopImmediatePropagation();
+                               },
+                               {true, 1, this, {}});
     }
     static std::string text(const platform::DisplayObjectContainer& mc, const char* name) {
         auto tf = mc.child<TextField>(name);

@@ -17,7 +17,7 @@ from .source import SourceError
 
 PREFIX = "cours-"
 FULL_SIZE = (800, 344)
-THUMB_SIZE = (300, 129)
+THUMB_SIZE = (600, 258)
 PICTURE_ENDINGS = (".jpg", ".png")
 ANIMATION_ENDING = ".svg"
 

@@ -1,0 +1,45 @@
+#include "src/shell/LifecycleRules.h"
+
+namespace shell {
+
+LifecycleRules::BackAction LifecycleRules::backKey(bool tabletLayout, bool hasBackEntry, bool runOnDisplay,
+                                                   double appW, double appH) {
+    const bool portrait = appW < appH;
+    if (hasBackEntry && !runOnDisplay && (tabletLayout || portrait)) {
+        return BackAction::GoBack;
+    }
+    if (runOnDisplay) {
+        return BackAction::Swallow;
+    }
+    if (!tabletLayout && appW > appH) {
+        return BackAction::Swallow;
+    }
+    return BackAction::Leave;
+}
+
+bool LifecycleRules::switchesFamily(platform::StageOrientation before, platform::StageOrientation after) {
+    return platform::isPortrait(before) != platform::isPortrait(after);
+}
+
+LifecycleRules::Size LifecycleRules::sizeBeforeIosRotation(bool tabletLayout, bool switchFamily, bool isIOS7p,
+                                                           double stageWidth, double stageHeight,
+                                                           double fullScreenHeight, double ratio) {
+    if (!switchFamily) {
+        return {stageWidth, stageHeight};
+    }
+    if (tabletLayout) {
+        return {fullScreenHeight, isIOS7p ? stageWidth : stageWidth - 20 * ratio};
+    }
+    return {isIOS7p ? fullScreenHeight : stageHeight + 20 * ratio, stageWidth};
+}
+
+bool LifecycleRules::needsBlackScreenGuard(const std::string& systemVersion) {
+    for (const char* old : {"5.", "6.", "7."}) {
+        if (systemVersion.starts_with(old)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace shell
