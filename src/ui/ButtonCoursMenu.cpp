@@ -2,14 +2,9 @@
 
 #include "platform/clip/Library.h"
 #include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Stage.h"
-#include "platform/geom/ColorTransform.h"
-#include "platform/input/MouseEvent.h"
 #include "platform/text/TextField.h"
 
 namespace ui {
-
-using platform::MouseEvent;
 
 platform::Result<std::shared_ptr<ButtonCoursMenu>> ButtonCoursMenu::create(platform::Library& pLibrary) {
     pLibrary.bindClass(kSymbol, [] { return std::make_shared<ButtonCoursMenu>(); });
@@ -23,29 +18,11 @@ platform::Result<std::shared_ptr<ButtonCoursMenu>> ButtonCoursMenu::create(platf
     return made;
 }
 
-ButtonCoursMenu::ButtonCoursMenu() {
-    addEventListener(platform::Event::ADDED_TO_STAGE, this, &ButtonCoursMenu::onStage);
-    addEventListener(platform::Event::REMOVED_FROM_STAGE, this, &ButtonCoursMenu::onStage);
-    addEventListener(MouseEvent::MOUSE_DOWN, [this](platform::Event&) {
-        if (_stage) {
-            setMouseDown();
-        }
-    });
-    addEventListener(MouseEvent::MOUSE_UP, [this](platform::Event&) {
-        if (_stage) {
-            setMouseUp();
-        }
-    });
-    addEventListener(MouseEvent::MOUSE_OUT, [this](platform::Event&) {
-        if (_stage) {
-            setMouseOut();
-        }
-    });
-}
+// The arrow darkens with the background.
+ButtonCoursMenu::ButtonCoursMenu()
+    : _feedback(std::make_unique<PressFeedback>(*this, std::vector<std::string>{"fd", "fleche"})) {}
 
-ButtonCoursMenu::~ButtonCoursMenu() {
-    watchStage(false);
-}
+ButtonCoursMenu::~ButtonCoursMenu() = default;
 
 platform::Status ButtonCoursMenu::bindParts() {
     _fd = child<platform::DisplayObjectContainer>("fd");
@@ -59,63 +36,6 @@ platform::Status ButtonCoursMenu::bindParts() {
     // The row is the target of every tap on it.
     setMouseChildren(false);
     return platform::Status::success();
-}
-
-void ButtonCoursMenu::setMouseDown() {
-    _pressed = true;
-    setOffset(kPressedOffset);
-    watchStage(true);
-}
-
-void ButtonCoursMenu::setMouseUp() {
-    _pressed = false;
-    setOffset(0);
-    watchStage(false);
-}
-
-void ButtonCoursMenu::setMouseOut() {
-    setMouseUp();
-}
-
-void ButtonCoursMenu::setOffset(double pOffset) {
-    for (platform::DisplayObject* part : {static_cast<platform::DisplayObject*>(_fd.get()), _fleche.get()}) {
-        if (!part) {
-            continue;
-        }
-        platform::ColorTransform colour = part->colorTransform();
-        colour.redOffset = pOffset;
-        colour.greenOffset = pOffset;
-        colour.blueOffset = pOffset;
-        part->setColorTransform(colour);
-    }
-}
-
-void ButtonCoursMenu::watchStage(bool pWatch) {
-    if (pWatch == _watching || (pWatch && !_stage)) {
-        return;
-    }
-    _watching = pWatch;
-    if (pWatch) {
-        _stage->addEventListener(MouseEvent::MOUSE_MOVE, this, &ButtonCoursMenu::onStageMove, true, 1);
-    } else if (_stage) {
-        _stage->removeEventListener(MouseEvent::MOUSE_MOVE, this, &ButtonCoursMenu::onStageMove, true);
-    }
-}
-
-void ButtonCoursMenu::onStage(platform::Event& pEvent) {
-    if (pEvent.target() != this) {
-        return;
-    }
-    if (pEvent.type() == platform::Event::REMOVED_FROM_STAGE) {
-        setMouseUp();
-        _stage = nullptr;
-    } else {
-        _stage = stage();
-    }
-}
-
-void ButtonCoursMenu::onStageMove(platform::Event&) {
-    setMouseUp();
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/display/Sprite.h"
+#include "src/ui/PressFeedback.h"
 
 namespace platform {
 class Event;
@@ -38,10 +39,10 @@ class ButtonCoursMenu : public platform::Sprite {
     std::string id;
     std::string type;
 
-    void setMouseDown();
-    void setMouseUp();
-    void setMouseOut();
-    bool pressed() const { return _pressed; }
+    void setMouseDown() { _feedback->setMouseDown(); }
+    void setMouseUp() { _feedback->setMouseUp(); }
+    void setMouseOut() { _feedback->setMouseOut(); }
+    bool pressed() const { return _feedback->pressed(); }
 
     std::shared_ptr<platform::DisplayObjectContainer> fd() const { return _fd; }
     std::shared_ptr<platform::DisplayObject> fd0() const { return _fd0; }
@@ -50,18 +51,12 @@ class ButtonCoursMenu : public platform::Sprite {
 
   private:
     platform::Status bindParts();
-    void setOffset(double pOffset);
-    void watchStage(bool pWatch);
-    void onStage(platform::Event& pEvent);
-    void onStageMove(platform::Event& pEvent);
 
     std::shared_ptr<platform::DisplayObjectContainer> _fd;
     std::shared_ptr<platform::DisplayObject> _fd0;
     std::shared_ptr<platform::TextField> _tfName;
     std::shared_ptr<platform::DisplayObject> _fleche;
-    platform::Stage* _stage = nullptr;
-    bool _pressed = false;
-    bool _watching = false;
+    std::unique_ptr<PressFeedback> _feedback;
 };
 
 }  // namespace ui

@@ -9,7 +9,8 @@ namespace ui {
 
 using platform::MouseEvent;
 
-PressFeedback::PressFeedback(platform::DisplayObjectContainer& pTile) : _tile(pTile) {
+PressFeedback::PressFeedback(platform::DisplayObjectContainer& pTile, std::vector<std::string> pParts)
+    : _tile(pTile), _parts(std::move(pParts)) {
     platform::ListenerOptions options{false, 0, this, _life};
     _tile.addEventListener(
         platform::Event::ADDED_TO_STAGE, [this](platform::Event& e) { onAdded(e); }, options);
@@ -64,15 +65,17 @@ void PressFeedback::setMouseOut() {
 }
 
 void PressFeedback::setOffset(double pOffset) {
-    std::shared_ptr<platform::DisplayObject> fd = _tile.getChildByName("fd");
-    if (!fd) {
-        return;
+    for (const std::string& name : _parts) {
+        std::shared_ptr<platform::DisplayObject> part = _tile.getChildByName(name);
+        if (!part) {
+            continue;
+        }
+        platform::ColorTransform colour = part->colorTransform();
+        colour.redOffset = pOffset;
+        colour.greenOffset = pOffset;
+        colour.blueOffset = pOffset;
+        part->setColorTransform(colour);
     }
-    platform::ColorTransform colour = fd->colorTransform();
-    colour.redOffset = pOffset;
-    colour.greenOffset = pOffset;
-    colour.blueOffset = pOffset;
-    fd->setColorTransform(colour);
 }
 
 void PressFeedback::watchStage(bool pWatch) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace platform {
 class DisplayObject;
@@ -21,7 +23,8 @@ class PressFeedback {
   public:
     static constexpr double kPressedOffset = -25;
 
-    explicit PressFeedback(platform::DisplayObjectContainer& pTile);
+    // pParts: the children that darken, the background "fd" unless told.
+    explicit PressFeedback(platform::DisplayObjectContainer& pTile, std::vector<std::string> pParts = {"fd"});
     ~PressFeedback();
     PressFeedback(const PressFeedback&) = delete;
     PressFeedback& operator=(const PressFeedback&) = delete;
@@ -39,6 +42,7 @@ class PressFeedback {
     void onStageMove(platform::Event& pEvent);
 
     platform::DisplayObjectContainer& _tile;
+    std::vector<std::string> _parts;
     platform::Stage* _stage = nullptr;
     bool _pressed = false;
     bool _watching = false;
