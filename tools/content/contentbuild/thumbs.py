@@ -28,10 +28,19 @@ def first_still(series_xml):
     return os.path.basename(found.group(1)) if found else None
 
 
+def tool_environment():
+    """The environment of the drawing tool: in a sanitizer build its leak check would fail the
+    build over caches the system's font libraries keep for the life of the process."""
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(part for part in (env.get("ASAN_OPTIONS", ""), "detect_leaks=0") if part)
+    return env
+
+
 def draw(svg, png, clippreview, ffmpeg):
     with tempfile.TemporaryDirectory() as work:
         full = os.path.join(work, "full.png")
-        subprocess.run([clippreview, "--scale", "0.5", svg, full], check=True, capture_output=True)
+        subprocess.run([clippreview, "--scale", "0.5", svg, full], check=True, capture_output=True,
+                       env=tool_environment())
         crop = f"crop='min(iw,ih*{WIDTH}/{HEIGHT})':'min(ih,iw*{HEIGHT}/{WIDTH})',scale={WIDTH}:{HEIGHT}:flags=lanczos"
         subprocess.run([ffmpeg, "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", full, "-vf", crop,
                         "-frames:v", "1", png], check=True, capture_output=True)
