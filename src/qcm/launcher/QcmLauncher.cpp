@@ -238,6 +238,8 @@ void QcmLauncher::launchQcm() {
     listenToHost();
     std::shared_ptr<platform::Stage> stage = AppData::refStage.lock();
     platform::Stage* onStage = stage ? stage.get() : this->stage();
+    // The run's views and layout follow the layout library the application loaded.
+    MainQcm::isTabletLayout = AppData::isTabletLayout;
     MainQcm::setAppDim(onStage ? onStage->stageWidth() : static_cast<int>(AppData::appW),
                        onStage ? onStage->stageHeight() : static_cast<int>(AppData::appH), AppData::ratio,
                        AppData::defaultFont, AppData::defaultBoldFont);

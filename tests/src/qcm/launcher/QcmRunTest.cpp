@@ -157,6 +157,17 @@ TEST_F(QcmRunTest, AQuitRunAndAReplayStoreNothing) {
     EXPECT_EQ(historySize(AppData::currentUserData()), 1);
 }
 
+TEST_F(QcmRunTest, TheRunTakesTheApplicationsLayout) {
+    // The views and the engine read the run's layout flag: a tablet run lays out as a tablet.
+    AppData::isTabletLayout = true;
+    MainQcm::isTabletLayout = false;
+    AppData::setSerieIdAndMode(Value(7), "base");
+    launch();
+    ASSERT_TRUE(launcher->appQcm);
+    EXPECT_TRUE(MainQcm::isTabletLayout);
+    AppData::isTabletLayout = false;
+}
+
 TEST_F(QcmRunTest, AStoreThatFailsIsToldAndTheResultsStillShow) {
     launchSerie7();
     // Every write fails from the last answer on: the record cannot be stored.
