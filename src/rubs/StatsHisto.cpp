@@ -12,6 +12,7 @@
 #include "platform/text/TextField.h"
 #include "src/appdata/AppData.h"
 #include "src/appdata/CurrentUserData.h"
+#include "src/rubs/SectionArt.h"
 #include "src/rubs/SectionMetrics.h"
 #include "src/shell/LayoutAssets.h"
 #include "src/shell/utils/AppUtils.h"
@@ -115,19 +116,12 @@ void StatsHisto::build() {
         _artwork.reset();
         return;
     }
-    const double r = AppData::ratio;
     const double m = SectionMetrics::menuWidth();
     const bool tablet = AppData::isTabletLayout;
     _list = std::make_shared<platform::Sprite>();
     _list->setX(m);
-    _fd->setX(m);
-    _fd->setWidth(AppData::appW - m);
-    _fd->setHeight(_fd->height() * r);
-    tfSelect->setText(kTitle);
-    tfSelect->setX(m + (tablet ? 27 : 20));
-    AppUtils::setFont(*tfSelect, tablet ? AppData::defaultFontLight : AppData::defaultFont);
-    AppUtils::changePropRatio(*tfSelect, false, true, false, false, true);
-    AppUtils::setAutoSizeOneLine(*tfSelect);
+    SectionArt::layTitleBand(*_fd, *tfSelect, kTitle,
+                             tablet ? AppData::defaultFontLight : AppData::defaultFont, tablet ? 27 : 20);
     _baseY = _fd->height();
     _list->setY(_baseY);
     _ct->addChild(_list);

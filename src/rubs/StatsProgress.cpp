@@ -10,6 +10,7 @@
 #include "platform/text/TextField.h"
 #include "src/appdata/AppData.h"
 #include "src/appdata/CurrentUserData.h"
+#include "src/rubs/SectionArt.h"
 #include "src/rubs/SectionMetrics.h"
 #include "src/shell/LayoutAssets.h"
 #include "src/shell/utils/AppUtils.h"
@@ -73,22 +74,9 @@ void StatsProgress::build() {
         _artwork.reset();
         return;
     }
-    const double m = SectionMetrics::menuWidth();
-    _bg = std::make_shared<platform::Shape>();
-    _bg->graphics().beginFill(0xFFFFFF, 1);
-    _bg->graphics().drawRect(0, 0, AppData::appW - m, AppData::appH);
-    _bg->graphics().endFill();
-    _bg->setX(m);
-    _artwork->addChildAt(_bg, 0);
-    _fd->setX(m);
-    _fd->setWidth(AppData::appW - m);
-    _fd->setHeight(_fd->height() * r);
-    tfSelect->setText(kTitle);
-    AppUtils::setFont(*tfSelect, AppData::defaultFontLight);
-    AppUtils::changePropRatio(*tfSelect, false, true, false, false, true);
-    tfSelect->setX(m + 27);
-    AppUtils::setAutoSizeOneLine(*tfSelect);
-    _fdGraph->setX(m);
+    _bg = SectionArt::addWhiteBackdrop(*_artwork);
+    SectionArt::layTitleBand(*_fd, *tfSelect, kTitle, AppData::defaultFontLight, 27);
+    _fdGraph->setX(SectionMetrics::menuWidth());
     AppUtils::changePropRatio(*_fdGraph);
     _ct->setY(_ct->y() * r);
     _line = std::make_shared<platform::Shape>();

@@ -10,6 +10,7 @@
 #include "src/appdata/AppData.h"
 #include "src/appdata/CurrentUserData.h"
 #include "src/data/DataFixe.h"
+#include "src/rubs/SectionArt.h"
 #include "src/rubs/SectionMetrics.h"
 #include "src/shell/Footer.h"
 #include "src/shell/LayoutAssets.h"
@@ -72,20 +73,9 @@ void StatsThema::build() {
     }
     const double r = AppData::ratio;
     const double m = SectionMetrics::menuWidth();
-    _bg = std::make_shared<platform::Shape>();
-    _bg->graphics().beginFill(0xFFFFFF, 1);
-    _bg->graphics().drawRect(0, 0, AppData::appW - m, AppData::appH);
-    _bg->graphics().endFill();
-    _bg->setX(m);
-    _artwork->addChildAt(_bg, 0);
-    _fd->setX(m);
-    _fd->setWidth(AppData::appW - m);
-    _fd->setHeight(_fd->height() * r);
-    tfSelect->setText(kTitle);
-    AppUtils::setFont(*tfSelect, AppData::defaultFontLight);
-    AppUtils::changePropRatio(*tfSelect, false, true, false, false, true);
-    tfSelect->setX(m + (AppData::isTabletLayout ? 27 : 20));
-    AppUtils::setAutoSizeOneLine(*tfSelect);
+    _bg = SectionArt::addWhiteBackdrop(*_artwork);
+    SectionArt::layTitleBand(*_fd, *tfSelect, kTitle, AppData::defaultFontLight,
+                             AppData::isTabletLayout ? 27 : 20);
     _ct->setX(m);
     _ct->setY(_fd->height() + 15 * r);
     if (!AppData::isTabletLayout) {

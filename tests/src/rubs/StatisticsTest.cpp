@@ -16,7 +16,7 @@
 #include "src/shell/Header.h"
 #include "src/shell/MenuLeft.h"
 #include "src/tirvel/appManager/AppManager.h"
-#include "tests/src/shell/AppFixture.h"
+#include "tests/src/rubs/ScreenFixture.h"
 
 namespace rubs {
 namespace {
@@ -54,48 +54,12 @@ Value pair(int good, int bad) {
     return p;
 }
 
-class StatisticsTest : public shell::testing::AppFixture {
+class StatisticsTest : public testing::ScreenFixture {
   protected:
-    void go(const RubPath& path, bool noHisto = false) {
-        auto moved = nav().goRub(std::make_shared<RubPath>(path), noHisto);
-        ASSERT_TRUE(moved) << moved.error().describe();
-        wait();
-    }
-    template <class T>
-    std::shared_ptr<T> shown(size_t depth) {
-        tirvel::display::IRubPtr at = app->mainRubManager();
-        for (size_t i = 0; i < depth && at; ++i) {
-            at = at->getCurrentInternalRub();
-        }
-        return std::dynamic_pointer_cast<T>(at);
-    }
-    void tapOn(const platform::DisplayObject& part) {
-        platform::Rectangle bounds = part.getBounds(&h->stage());
-        h->tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
-    }
     Value& stats() { return AppData::currentUserData()->obStats; }
     void setHistory(std::vector<Value> entries) {
         stats().set("tabSerieHistoBase", Value::array(std::move(entries)));
         AppData::redrawHisto = true;
-    }
-    void roundTripTree() {
-        auto tree = app->mainRubManager();
-        auto* parent = tree->parent();
-        const int index = parent->getChildIndex(tree.get());
-        parent->removeChild(tree.get());
-        parent->addChildAt(tree, index);
-        wait();
-    }
-    int launches = 0;
-    void countLaunches() {
-        // Ahead of the shell, and kept from it: these tests are about the screens' requests,
-        // not about the pack checks and the run that the shell starts from them.
-        nav().addEventListener(AppData::ON_QCM_LAUNCH_REQUEST,
-                               [this](platform::Event& event) {
-                                   ++launches;
-                                   event.stopImmediatePropagation();
-                               },
-                               {true, 1, this, {}});
     }
     static std::string text(const platform::DisplayObjectContainer& mc, const char* name) {
         auto tf = mc.child<TextField>(name);

@@ -17,7 +17,7 @@
 #include "src/shell/MenuLeft.h"
 #include "src/tirvel/appManager/AppManager.h"
 #include "src/tirvel/appManager/HistoryManager.h"
-#include "tests/src/shell/AppFixture.h"
+#include "tests/src/rubs/ScreenFixture.h"
 
 namespace rubs {
 namespace {
@@ -28,26 +28,8 @@ using tirvel::display::makeRubPath;
 using tirvel::display::RubPath;
 
 // The tests section of the started application on a simulated device.
-class TestsSectionTest : public shell::testing::AppFixture {
+class TestsSectionTest : public testing::ScreenFixture {
   protected:
-    void go(const RubPath& path, bool noHisto = false) {
-        auto moved = nav().goRub(std::make_shared<RubPath>(path), noHisto);
-        ASSERT_TRUE(moved) << moved.error().describe();
-        wait();
-    }
-    // The screen shown at the given depth of the main tree.
-    template <class T>
-    std::shared_ptr<T> shown(size_t depth) {
-        tirvel::display::IRubPtr at = app->mainRubManager();
-        for (size_t i = 0; i < depth && at; ++i) {
-            at = at->getCurrentInternalRub();
-        }
-        return std::dynamic_pointer_cast<T>(at);
-    }
-    void tapOn(const platform::DisplayObject& part) {
-        platform::Rectangle bounds = part.getBounds(&h->stage());
-        h->tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
-    }
     static Value entry(Value id, bool passed) {
         Value e = Value::object();
         e.set("id", std::move(id));
@@ -56,25 +38,6 @@ class TestsSectionTest : public shell::testing::AppFixture {
     }
     void setDone(const char* list, std::vector<Value> entries) {
         AppData::currentUserData()->obPerso.set(list, Value::array(std::move(entries)));
-    }
-    // Takes the screen tree off the stage and puts it back, as the shell does around a quiz.
-    void roundTripTree() {
-        auto tree = app->mainRubManager();
-        auto* parent = tree->parent();
-        const int index = parent->getChildIndex(tree.get());
-        parent->removeChild(tree.get());
-        parent->addChildAt(tree, index);
-    }
-    int launches = 0;
-    void countLaunches() {
-        // Ahead of the shell, and kept from it: these tests are about the screens' requests,
-        // not about the pack checks and the run that the shell starts from them.
-        nav().addEventListener(AppData::ON_QCM_LAUNCH_REQUEST,
-                               [this](platform::Event& event) {
-                                   ++launches;
-                                   event.stopImmediatePropagation();
-                               },
-                               {true, 1, this, {}});
     }
 };
 
