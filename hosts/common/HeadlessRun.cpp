@@ -78,6 +78,9 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
     hooks.launch = [&](const std::string& id, const std::string& mode) {
         return launchTest(platform, id, mode);
     };
+    hooks.navigate = [&](const std::vector<std::string>& path, bool overLayer) {
+        return navigate(platform, path, overLayer);
+    };
     ScriptRunner runner(platform, hooks);
     auto status = runner.run(*steps);
     for (const auto& path : written) {

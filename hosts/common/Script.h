@@ -28,6 +28,9 @@ namespace hosts {
 //   launch SERIES MODE            the application's choice of a test: the series id (a number,
 //                                 or p1..p12) and the mode stored, then the launch request sent
 //                                 from the screen shown, as a series grid does
+//   go ID...                      the navigation request of a screen: the main tree moves to
+//                                 the path (ids such as 8, 3 1 or 4 1.1), recorded in the history
+//   over ID...                    the over-layer opens on the path (over 4: the help screen)
 // Numbers must be finite and within a range that suits their step (a wait of at most a day,
 // coordinates within 100,000 pixels); a screenshot name is a plain file name (letters, digits,
 // '.', '_', '-', not starting with '.'), so nothing is written outside the output folder.
@@ -50,7 +53,9 @@ struct ScriptStep {
         Foreground,
         Serve,
         Screenshot,
-        Launch
+        Launch,
+        Go,
+        Over
     };
     Kind kind;
     std::vector<double> numbers;

@@ -21,6 +21,8 @@ class ScriptRunner {
         std::function<platform::Status(const std::string& folder)> serve;
         // Stores a series id and mode in the application and sends its launch request.
         std::function<platform::Status(const std::string& id, const std::string& mode)> launch;
+        // Moves the main tree (or opens the over-layer) along a screen path.
+        std::function<platform::Status(const std::vector<std::string>& path, bool overLayer)> navigate;
     };
 
     ScriptRunner(platform::Platform& platform, Hooks hooks);
