@@ -156,6 +156,11 @@ void PopPlayer::close() {
     auto keep = pin();
     dropStageListeners();
     AppData::setOrientationEnabled(false);
+    // The close button shows only in portrait, where the display is normal; the Back key also
+    // closes in landscape, and the screens behind come back in the normal display.
+    if (!AppData::isTabletLayout && stage()) {
+        stage()->setDisplayState(platform::DisplayState::Normal);
+    }
     dispatchEvent(ON_CLOSE_RQT);
 }
 

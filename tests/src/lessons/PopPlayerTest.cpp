@@ -303,6 +303,7 @@ TEST_F(PopPlayerTest, BackClosesThePlayerAndNothingBehindMoves) {
     EXPECT_EQ(AppData::currentRubId.debugString(), before);
     EXPECT_TRUE(app->header()->visible());
     EXPECT_FALSE(AppData::orientationEnabled());
+    EXPECT_EQ(stage().displayState(), platform::DisplayState::Normal);
     // The slide is ended: the next opening, in landscape still, has its bar in view.
     play("son", "page22\\vehicules-prioritaires.mp3");
     EXPECT_FALSE(player().stageTapToggles());
@@ -433,6 +434,27 @@ TEST_F(PopPlayerTest, AVideoPlaysFromThePackFolderBeneathTheDisplay) {
     // The backdrop hidden for the video shows again for the next medium.
     play("img", "page3\\emplacement.jpg");
     EXPECT_TRUE(player().backdrop()->visible());
+}
+
+// iPhone X: the close button clears the notch, the bar the home indicator, by the fixed offsets
+// of the opening and of the iOS pass.
+TEST_F(PopPlayerTest, OnAnIphoneXTheControlsClearTheNotchAndTheHomeIndicator) {
+    open("iphonex");
+    const double r = AppData::ratio;
+    play("son", "page22\\vehicules-prioritaires.mp3");
+    // The symbol's close button stands at y 4: scaled, 8 x r lower, then 44 px more.
+    EXPECT_DOUBLE_EQ(player().closeButton()->y(), 4 * r + 8 * r + 44);
+    auto& bar = *player().ui();
+    EXPECT_DOUBLE_EQ(bar.x(), stage().stageWidth() - bar.width() - 2 * r);
+    EXPECT_DOUBLE_EQ(bar.y(), stage().stageHeight() - bar.height() - 2 * r - 34);
+    ASSERT_TRUE(h->rotate(StageOrientation::RotatedLeft));
+    h->advance(1);
+    EXPECT_DOUBLE_EQ(bar.x(), stage().fullScreenWidth() - bar.width() - 2 * r - 68);
+    EXPECT_DOUBLE_EQ(bar.y(), stage().fullScreenHeight() - bar.height() - 2 * r - 21);
+    ASSERT_TRUE(h->rotate(StageOrientation::Default));
+    h->advance(1);
+    EXPECT_DOUBLE_EQ(bar.x(), stage().stageWidth() - bar.width() - 2 * r - 22);
+    EXPECT_DOUBLE_EQ(bar.y(), stage().stageHeight() - bar.height() - 2 * r - 44);
 }
 
 // Tablet: the close button shows in every orientation and the display never goes full screen.
