@@ -21,14 +21,18 @@ std::shared_ptr<shell::Main> startApplication(platform::Platform& platform, doub
     return launcher;
 }
 
-platform::Status launchTest(platform::Platform& platform, const std::string& id, const std::string& mode) {
-    std::shared_ptr<shell::MainApp> app;
+std::shared_ptr<shell::MainApp> runningApp(platform::Platform& platform) {
     platform::Stage& stage = platform.stage();
-    for (int i = 0; i < stage.numChildren() && !app; ++i) {
+    for (int i = 0; i < stage.numChildren(); ++i) {
         if (auto main = std::dynamic_pointer_cast<shell::Main>(stage.getChildAt(i))) {
-            app = main->app();
+            return main->app();
         }
     }
+    return nullptr;
+}
+
+platform::Status launchTest(platform::Platform& platform, const std::string& id, const std::string& mode) {
+    std::shared_ptr<shell::MainApp> app = runningApp(platform);
     auto screen = app && app->mainRubManager() ? app->mainRubManager()->getCurrentInternalRub() : nullptr;
     if (!screen) {
         return platform::Status::failure("script", "the application shows no screen to launch a test from");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "hosts/common/AppChecks.h"
 #include "hosts/common/AppStart.h"
 #include "hosts/common/ScriptRunner.h"
 #include "platform/core/TraceLog.h"
@@ -78,6 +79,8 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
     hooks.launch = [&](const std::string& id, const std::string& mode) {
         return launchTest(platform, id, mode);
     };
+    AppChecks checks(platform);
+    hooks.expect = [&](const std::string& check) { return checks.check(check); };
     ScriptRunner runner(platform, hooks);
     auto status = runner.run(*steps);
     for (const auto& path : written) {

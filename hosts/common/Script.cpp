@@ -56,6 +56,7 @@ const std::map<std::string, Form>& forms() {
         {"serve", {K::Serve, {}, false, 0, Words::Path}},
         {"screenshot", {K::Screenshot, {}, false, 0, Words::FileName}},
         {"launch", {K::Launch, {}, false, 0, Words::Rest}},
+        {"expect", {K::Expect, {}, false, 0, Words::Rest}},
     };
     return table;
 }

@@ -28,6 +28,9 @@ namespace hosts {
 //   launch SERIES MODE            the application's choice of a test: the series id (a number,
 //                                 or p1..p12) and the mode stored, then the launch request sent
 //                                 from the screen shown, as a series grid does
+//   expect CHECK                  a check of the application's state (AppChecks: the screen
+//                                 shown, the quiz run, the packs, the profile's history); the
+//                                 run fails when it does not hold
 // Numbers must be finite and within a range that suits their step (a wait of at most a day,
 // coordinates within 100,000 pixels); a screenshot name is a plain file name (letters, digits,
 // '.', '_', '-', not starting with '.'), so nothing is written outside the output folder.
@@ -50,7 +53,8 @@ struct ScriptStep {
         Foreground,
         Serve,
         Screenshot,
-        Launch
+        Launch,
+        Expect
     };
     Kind kind;
     std::vector<double> numbers;

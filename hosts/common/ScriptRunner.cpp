@@ -138,6 +138,11 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
             words >> id >> mode;
             return _hooks.launch(id, mode);
         }
+        case K::Expect:
+            if (!_hooks.expect) {
+                return platform::Status::failure("script", "this host cannot check the application");
+            }
+            return _hooks.expect(step.text);
         case K::Background:
             platform::NativeApplication::instance().systemDeactivated();
             break;

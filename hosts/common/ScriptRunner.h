@@ -21,6 +21,8 @@ class ScriptRunner {
         std::function<platform::Status(const std::string& folder)> serve;
         // Stores a series id and mode in the application and sends its launch request.
         std::function<platform::Status(const std::string& id, const std::string& mode)> launch;
+        // Checks the application's state (the rest of an "expect" line).
+        std::function<platform::Status(const std::string& check)> expect;
     };
 
     ScriptRunner(platform::Platform& platform, Hooks hooks);

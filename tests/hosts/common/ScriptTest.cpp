@@ -62,6 +62,7 @@ TEST(Script, ParsesEveryStepAndNamesTheBadLine) {
              Bad{"launch 10014 oral\n", "launch takes a series id"},
              Bad{"launch 007 base\n", "launch takes a series id"},
              Bad{"launch -1 base\n", "launch takes a series id"},
+             Bad{"expect\n", "expected a word after the step"},
          }) {
         auto r = parseScript(bad.text);
         ASSERT_FALSE(r.ok()) << bad.text;
