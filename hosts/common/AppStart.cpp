@@ -9,6 +9,7 @@
 #include "src/shell/LayoutAssets.h"
 #include "src/shell/Main.h"
 #include "src/shell/MainApp.h"
+#include "src/tirvel/appManager/AppManager.h"
 #include "src/tirvel/display/RubManager.h"
 
 namespace hosts {
@@ -31,17 +32,38 @@ std::shared_ptr<shell::MainApp> runningApp(platform::Platform& platform) {
     return nullptr;
 }
 
+namespace {
+
+bool allDigits(const std::string& id) {
+    return !id.empty() && id.size() < 9 && std::all_of(id.begin(), id.end(), ::isdigit);
+}
+
+}  // namespace
+
 platform::Status launchTest(platform::Platform& platform, const std::string& id, const std::string& mode) {
     std::shared_ptr<shell::MainApp> app = runningApp(platform);
     auto screen = app && app->mainRubManager() ? app->mainRubManager()->getCurrentInternalRub() : nullptr;
     if (!screen) {
         return platform::Status::failure("script", "the application shows no screen to launch a test from");
     }
-    const bool number = !id.empty() && id.size() < 9 && std::all_of(id.begin(), id.end(), ::isdigit);
-    appdata::AppData::setSerieIdAndMode(number ? platform::Value(std::stoi(id)) : platform::Value(id), mode);
+    appdata::AppData::setSerieIdAndMode(allDigits(id) ? platform::Value(std::stoi(id)) : platform::Value(id),
+                                        mode);
     platform::Event request(appdata::AppData::ON_QCM_LAUNCH_REQUEST);
     screen->sprite()->dispatchEvent(request);
     return platform::Status::success();
+}
+
+platform::Status navigate(platform::Platform& platform, const std::vector<std::string>& path,
+                          bool overLayer) {
+    std::shared_ptr<shell::MainApp> app = runningApp(platform);
+    if (!app || !app->appManager()) {
+        return platform::Status::failure("script", "the application has not started: no screen to move from");
+    }
+    auto ids = std::make_shared<tirvel::display::RubPath>();
+    for (const std::string& id : path) {
+        ids->push_back(allDigits(id) ? tirvel::display::RubId(std::stoi(id)) : tirvel::display::RubId(id));
+    }
+    return overLayer ? app->appManager()->showSurRub(ids) : app->appManager()->goRub(ids);
 }
 
 }  // namespace hosts

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/Platform.h"
 
@@ -26,5 +27,10 @@ std::shared_ptr<shell::MainApp> runningApp(platform::Platform& platform);
 // "p1" to "p12") and the mode in the data store, then sends the launch request from the screen
 // shown. An error when the application has not started.
 platform::Status launchTest(platform::Platform& platform, const std::string& id, const std::string& mode);
+
+// A screen's navigation request: the main tree moves along the path, recorded in the history, or,
+// with overLayer, the over-layer opens on it. Ids made of digits are numbers, as the screens send
+// them. An error when the application has not started or the move fails.
+platform::Status navigate(platform::Platform& platform, const std::vector<std::string>& path, bool overLayer);
 
 }  // namespace hosts

@@ -81,6 +81,9 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
     };
     AppChecks checks(platform);
     hooks.expect = [&](const std::string& check) { return checks.check(check); };
+    hooks.navigate = [&](const std::vector<std::string>& path, bool overLayer) {
+        return navigate(platform, path, overLayer);
+    };
     ScriptRunner runner(platform, hooks);
     auto status = runner.run(*steps);
     for (const auto& path : written) {

@@ -57,6 +57,8 @@ const std::map<std::string, Form>& forms() {
         {"screenshot", {K::Screenshot, {}, false, 0, Words::FileName}},
         {"launch", {K::Launch, {}, false, 0, Words::Rest}},
         {"expect", {K::Expect, {}, false, 0, Words::Rest}},
+        {"go", {K::Go, {}, false, 0, Words::Rest}},
+        {"over", {K::Over, {}, false, 0, Words::Rest}},
     };
     return table;
 }
@@ -106,6 +108,21 @@ bool isLaunchChoice(const std::string& text) {
     }
     const int n = std::stoi(digits);
     return trap ? n <= 12 : n <= 10013;
+}
+
+// Screen ids separated by spaces: each of letters, digits and dots, as the screen map writes them.
+bool isScreenPath(const std::string& text) {
+    std::istringstream words(text);
+    std::string id;
+    int count = 0;
+    while (words >> id) {
+        if (++count > 8 || id.size() > 12 || !std::all_of(id.begin(), id.end(), [](unsigned char ch) {
+                return std::isalnum(ch) || ch == '.';
+            })) {
+            return false;
+        }
+    }
+    return count > 0;
 }
 
 // Reads one number word; the whole word must be a number.
@@ -179,6 +196,9 @@ platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
             return bad("a screenshot name is a plain file name of letters, digits, '.', '_' and '-'");
         } else if (form.kind == ScriptStep::Kind::Launch && !isLaunchChoice(rest)) {
             return bad("launch takes a series id (1 to 10013, or p1 to p12) and a mode");
+        } else if ((form.kind == ScriptStep::Kind::Go || form.kind == ScriptStep::Kind::Over) &&
+                   !isScreenPath(rest)) {
+            return bad("a screen path is up to 8 ids of letters, digits and dots, separated by spaces");
         }
         step.text = rest;
         steps.push_back(std::move(step));

@@ -31,6 +31,9 @@ namespace hosts {
 //   expect CHECK                  a check of the application's state (AppChecks: the screen
 //                                 shown, the quiz run, the packs, the profile's history); the
 //                                 run fails when it does not hold
+//   go ID...                      the navigation request of a screen: the main tree moves to
+//                                 the path (ids such as 8, 3 1 or 4 1.1), recorded in the history
+//   over ID...                    the over-layer opens on the path (over 4: the help screen)
 // Numbers must be finite and within a range that suits their step (a wait of at most a day,
 // coordinates within 100,000 pixels); a screenshot name is a plain file name (letters, digits,
 // '.', '_', '-', not starting with '.'), so nothing is written outside the output folder.
@@ -54,7 +57,9 @@ struct ScriptStep {
         Serve,
         Screenshot,
         Launch,
-        Expect
+        Expect,
+        Go,
+        Over
     };
     Kind kind;
     std::vector<double> numbers;

@@ -143,6 +143,18 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
                 return platform::Status::failure("script", "this host cannot check the application");
             }
             return _hooks.expect(step.text);
+        case K::Go:
+        case K::Over: {
+            if (!_hooks.navigate) {
+                return platform::Status::failure("script", "this host cannot move between screens");
+            }
+            std::istringstream words(step.text);
+            std::vector<std::string> path;
+            for (std::string id; words >> id;) {
+                path.push_back(id);
+            }
+            return _hooks.navigate(path, step.kind == K::Over);
+        }
         case K::Background:
             platform::NativeApplication::instance().systemDeactivated();
             break;

@@ -23,6 +23,8 @@ class ScriptRunner {
         std::function<platform::Status(const std::string& id, const std::string& mode)> launch;
         // Checks the application's state (the rest of an "expect" line).
         std::function<platform::Status(const std::string& check)> expect;
+        // Moves the main tree (or opens the over-layer) along a screen path.
+        std::function<platform::Status(const std::vector<std::string>& path, bool overLayer)> navigate;
     };
 
     ScriptRunner(platform::Platform& platform, Hooks hooks);

@@ -63,6 +63,11 @@ TEST(Script, ParsesEveryStepAndNamesTheBadLine) {
              Bad{"launch 007 base\n", "launch takes a series id"},
              Bad{"launch -1 base\n", "launch takes a series id"},
              Bad{"expect\n", "expected a word after the step"},
+             // A screen path is ids, nothing that could be read as anything else.
+             Bad{"go\n", "expected a word"},
+             Bad{"go 3,1\n", "a screen path is"},
+             Bad{"over ../4\n", "a screen path is"},
+             Bad{"go 1 2 3 4 5 6 7 8 9\n", "a screen path is"},
          }) {
         auto r = parseScript(bad.text);
         ASSERT_FALSE(r.ok()) << bad.text;
@@ -85,6 +90,27 @@ TEST(Script, LaunchHandsTheChoiceToTheHost) {
     auto refused = ScriptRunner(host.platform(), {}).run(*steps);
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.error().message.find("cannot launch a test"), std::string::npos);
+}
+
+TEST(Script, GoAndOverHandThePathToTheHost) {
+    auto steps = parseScript("go 8\ngo 4 1.1\nover 4\n");
+    ASSERT_TRUE(steps.ok()) << steps.error().describe();
+    platform::testing::Headless host(200, 200);
+    std::vector<std::string> moves;
+    ScriptRunner::Hooks hooks;
+    hooks.navigate = [&](const std::vector<std::string>& path, bool overLayer) {
+        std::string move = overLayer ? "over" : "go";
+        for (const auto& id : path) {
+            move += " " + id;
+        }
+        moves.push_back(move);
+        return platform::Status::success();
+    };
+    ASSERT_TRUE(ScriptRunner(host.platform(), hooks).run(*steps).ok());
+    EXPECT_EQ(moves, (std::vector<std::string>{"go 8", "go 4 1.1", "over 4"}));
+    auto refused = ScriptRunner(host.platform(), {}).run(*steps);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find("cannot move between screens"), std::string::npos);
 }
 
 TEST(Script, SettleTakesAnOptionalLimit) {
