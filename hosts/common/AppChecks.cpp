@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <typeinfo>
@@ -46,6 +47,54 @@ int questionCount(const Value& record) {
     return n;
 }
 
+// The done list a series id belongs to, by the ranges of the four kinds; empty for another id.
+std::string doneListOf(const std::string& id) {
+    const bool trap = !id.empty() && id[0] == 'p';
+    const std::string digits = trap ? id.substr(1) : id;
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return {};
+    }
+    const int n = std::stoi(digits);
+    if (trap) {
+        return n >= 1 && n <= 12 ? "tabSeriePiegePerformed" : "";
+    }
+    if (n >= 1 && n <= 45) {
+        return "tabSeriePerformed";
+    }
+    if (n >= 10001 && n <= 10010) {
+        return "tabSerieOralPerformed";
+    }
+    return n >= 10011 && n <= 10013 ? "tabSerieRecyclagePerformed" : "";
+}
+
+// A record value as a script writes it: a text as it is, a Boolean as true or false, a number
+// in its shortest decimal form.
+std::string valueText(const Value& value) {
+    if (value.isBoolean()) {
+        return value.asBool() ? "true" : "false";
+    }
+    if (value.isNumber()) {
+        return platform::NumberText::format(value.asNumber());
+    }
+    return value.isString() ? value.asString() : "(not a text)";
+}
+
+// One of the active profile's record files, read from the disk.
+platform::Result<Value> profileRecord(const char* file) {
+    std::shared_ptr<appdata::CurrentUserData> profile = appdata::AppData::currentUserData();
+    if (!profile) {
+        return platform::Result<Value>::failure("expect", "no profile is loaded");
+    }
+    platform::Result<Value> record =
+        appdata::AppData::readObjectOnAppStorage(appdata::CurrentUserData::recordPath(profile->idUser, file));
+    if (!record) {
+        return platform::Result<Value>::failure(
+            "expect",
+            std::string("the profile's ") + file + " file cannot be read: " + record.error().describe());
+    }
+    return record;
+}
+
 bool readCount(std::istringstream& words, int& count) {
     std::string word;
     if (!(words >> word) || word.empty() || word.size() > 6 ||
@@ -87,7 +136,23 @@ Status AppChecks::check(const std::string& text) const {
         }
         return checkHistory(count, arg);
     }
-    return failed("unknown check " + what + "; checks: screen, run, packs, history");
+    if (what == "done" || what == "pref") {
+        if (!(words >> arg >> extra)) {
+            return failed(what + " takes two words");
+        }
+        std::string more;
+        if (words >> more) {
+            return failed(what + " takes two words");
+        }
+        return what == "done" ? checkDone(arg, extra) : checkPref(arg, extra);
+    }
+    if (what == "partial") {
+        if (!(words >> arg) || (words >> extra)) {
+            return failed("partial takes a pack id");
+        }
+        return checkPartial(arg);
+    }
+    return failed("unknown check " + what + "; checks: screen, run, packs, history, done, pref, partial");
 }
 
 Status AppChecks::checkScreen(const std::string& wanted) const {
@@ -164,6 +229,78 @@ Status AppChecks::checkHistory(int count, const std::string& type) {
     return found == count ? Status::success()
                           : failed("the history holds " + std::to_string(found) + kind + " tests, not " +
                                    std::to_string(count));
+}
+
+Status AppChecks::checkDone(const std::string& id, const std::string& mark) {
+    const std::string list = doneListOf(id);
+    if (list.empty() || (mark != "passed" && mark != "failed")) {
+        return failed("done takes a series id and passed or failed");
+    }
+    platform::Result<Value> perso = profileRecord("perso");
+    if (!perso) {
+        return perso.error();
+    }
+    // The lists hold numbers for numbered series and texts for trap series.
+    const Value wanted = id[0] == 'p' ? Value(id) : Value(static_cast<double>(std::stoi(id)));
+    for (const Value& entry : perso->get(list).elements()) {
+        if (entry.get("id").strictEquals(wanted)) {
+            const bool passed = entry.get("reussi").isBoolean() && entry.get("reussi").asBool();
+            return passed == (mark == "passed") ? Status::success()
+                                                : failed("the series " + id + " is marked " +
+                                                         (passed ? "passed" : "failed") + " in " + list);
+        }
+    }
+    return failed("the series " + id + " is not in " + list);
+}
+
+Status AppChecks::checkPref(const std::string& key, const std::string& value) {
+    platform::Result<Value> pref = profileRecord("pref");
+    if (!pref) {
+        return pref.error();
+    }
+    const std::string found = valueText(pref->get(key));
+    return found == value ? Status::success()
+                          : failed("the preference " + key + " is " + found + ", not " + value);
+}
+
+Status AppChecks::checkPartial(const std::string& id) {
+    if (!appdata::PackFolder::isKnownPackId(id)) {
+        return failed("partial takes a pack id");
+    }
+    platform::Result<std::string> path = appdata::PackFolder::entryPath("s" + id + ".tmp");
+    if (!path) {
+        return failed("the pack folder is not ready: " + path.error().describe());
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*path, ec);
+    if (ec || size == 0) {
+        return failed("no partial download of the pack " + id + " lies in the pack folder");
+    }
+    return Status::success();
+}
+
+Status AppChecks::checkResumed(const std::vector<std::string>& requestLog, const std::string& file) {
+    const std::string path = R"("path": "/)" + file + R"(")";
+    const std::string range = R"(["Range", "bytes=)";
+    int asked = 0;
+    for (const std::string& line : requestLog) {
+        if (line.find(path) == std::string::npos) {
+            continue;
+        }
+        ++asked;
+        const size_t at = line.find(range);
+        if (at == std::string::npos) {
+            continue;
+        }
+        const size_t first = at + range.size();
+        const size_t digits = line.find_first_not_of("0123456789", first);
+        if (digits != first && digits != std::string::npos && line[digits] == '-' &&
+            line.find_first_not_of('0', first) < digits) {
+            return Status::success();
+        }
+    }
+    return failed("the content server was asked for " + file + " " + std::to_string(asked) +
+                  " times, never from past its first byte");
 }
 
 }  // namespace hosts
