@@ -185,7 +185,8 @@ bool samePixels(const platform::BitmapData& a, const platform::BitmapData& b) {
 }
 
 // The walk, as stage points and keys, played by the desktop program through X and by the
-// headless host as a script; each "shot" is a picture of both that must agree.
+// headless host as a script; each "shot" is a picture of both that must agree. Every event is
+// followed by a shot, so that the next event waits for the screen it is meant for.
 struct Step {
     enum Kind { Tap, Back, Shot } kind;
     int x = 0, y = 0;
@@ -202,23 +203,24 @@ const std::vector<Step>& walk() {
         {Step::Shot, 0, 0, "03-main-menu-again"},
         // Les Tests, Tests séries, series 1: its pack is offered
         {Step::Tap, 375, 610},
+        {Step::Shot, 0, 0, "04-hub-again"},
         {Step::Tap, 375, 189},
-        {Step::Shot, 0, 0, "04-series"},
+        {Step::Shot, 0, 0, "05-series"},
         {Step::Tap, 115, 210},
-        {Step::Shot, 0, 0, "05-download-offer"},
+        {Step::Shot, 0, 0, "06-download-offer"},
         // "Charger et démarrer ce test": the pack comes and the run starts
         {Step::Tap, 374, 241},
-        {Step::Shot, 0, 0, "06-first-question"},
+        {Step::Shot, 0, 0, "07-first-question"},
         // Letter A ticked (the right one), then validated: the run goes on to the second question
         {Step::Tap, 648, 588},
-        {Step::Shot, 0, 0, "07-letter-ticked"},
+        {Step::Shot, 0, 0, "08-letter-ticked"},
         {Step::Tap, 646, 1245},
-        {Step::Shot, 0, 0, "08-second-question"},
+        {Step::Shot, 0, 0, "09-second-question"},
         // Back, and "Oui" on the quit confirmation: the grid again
         {Step::Back},
-        {Step::Shot, 0, 0, "09-quit-confirm"},
+        {Step::Shot, 0, 0, "10-quit-confirm"},
         {Step::Tap, 502, 424},
-        {Step::Shot, 0, 0, "10-grid-again"},
+        {Step::Shot, 0, 0, "11-grid-again"},
     };
     return steps;
 }
@@ -329,22 +331,27 @@ class DesktopWindow : public ::testing::Test {
         return r;
     }
 
-    // The window once it has stopped changing: two captures a moment apart that agree, after
-    // at least a little while (the transitions and the quiz start run on the real clock).
-    std::shared_ptr<platform::BitmapData> settledWindow(const Rect& part) {
+    // Waits (on the real clock: transitions, loads and the quiz start) until the window shows
+    // the headless host's picture; gives the last capture and how it compared.
+    std::pair<std::shared_ptr<platform::BitmapData>, platform::SnapshotResult> waitForPicture(
+        const Rect& part, const std::string& expectedPng, const platform::SnapshotOptions& options) {
         const auto start = Clock::now();
-        std::shared_ptr<platform::BitmapData> last;
-        int same = 0;
+        std::shared_ptr<platform::BitmapData> shown;
+        platform::SnapshotResult result;
         while (Clock::now() - start < std::chrono::seconds(30)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            auto now = capture(tmp / "Xvfb_screen0", part);
-            same = now && last && samePixels(*now, *last) ? same + 1 : 0;
-            last = now;
-            if (same >= 4 && Clock::now() - start > std::chrono::milliseconds(1500)) {
-                return last;
+            shown = capture(tmp / "Xvfb_screen0", part);
+            if (!shown) {
+                continue;
+            }
+            result = platform::Snapshot::compare(*shown, expectedPng, options);
+            if (result.ok) {
+                // The last frame of a transition is drawn before the screen takes input.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                break;
             }
         }
-        return last;
+        return {shown, result};
     }
 
     // Kept in the test's folder, so that a failure leaves the pictures to look at.
@@ -370,7 +377,7 @@ TEST_F(DesktopWindow, AMainMenuWalkAndAQuizShowInTheWindowAsTheHeadlessHostDraws
         while (headless.running() && Clock::now() - start < std::chrono::seconds(120)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ASSERT_TRUE(std::filesystem::exists(tmp / "headless/10-grid-again.png"))
+        ASSERT_TRUE(std::filesystem::exists(tmp / "headless/11-grid-again.png"))
             << readFile(tmp / "headless.log");
     }
 
@@ -380,10 +387,16 @@ TEST_F(DesktopWindow, AMainMenuWalkAndAQuizShowInTheWindowAsTheHeadlessHostDraws
          "--content-host", host, "--content-fallback-host", host, "--ca-file", server.caFile()},
         {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, tmp / "desktop.log");
     ASSERT_TRUE(app.started());
-    std::optional<Rect> win = windowRect();
-    ASSERT_TRUE(win) << readFile(tmp / "desktop.log");
     auto reference = platform::Snapshot::loadPng(tmp / "headless/01-main-menu.png");
     ASSERT_TRUE(reference);
+    // The window opens small, then takes the device screen's size.
+    std::optional<Rect> win = windowRect();
+    for (const auto start = Clock::now();
+         win && win->w != (*reference)->width() && Clock::now() - start < std::chrono::seconds(10);) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        win = windowRect();
+    }
+    ASSERT_TRUE(win) << readFile(tmp / "desktop.log");
     // The screen fits the virtual monitor, so the window shows it pixel for pixel, under the
     // status bar's strip.
     ASSERT_EQ(win->w, (*reference)->width());
@@ -405,21 +418,17 @@ TEST_F(DesktopWindow, AMainMenuWalkAndAQuizShowInTheWindowAsTheHeadlessHostDraws
                                               " " + std::to_string(step.y + statusBar) + " click 1")
                                           .c_str()),
                           0);
-                // The next event waits for the screen to come to rest, as a learner's would.
-                settledWindow(stage);
                 break;
             case Step::Back:
                 ASSERT_EQ(std::system(xdotool("key --window " + window + " Escape").c_str()), 0);
-                settledWindow(stage);
                 break;
             case Step::Shot: {
                 SCOPED_TRACE(step.name);
-                auto shown = settledWindow(stage);
+                auto [shown, result] =
+                    waitForPicture(stage, tmp / ("headless/" + step.name + ".png"), options);
                 ASSERT_TRUE(shown);
                 shown->writePng(tmp / ("window-" + step.name + ".png"));
-                auto result =
-                    platform::Snapshot::compare(*shown, tmp / ("headless/" + step.name + ".png"), options);
-                EXPECT_TRUE(result.ok) << result.message;
+                ASSERT_TRUE(result.ok) << result.message;
                 // Each step changes the screen (or comes back to an earlier one).
                 if (previous) {
                     EXPECT_FALSE(samePixels(*shown, *previous));
