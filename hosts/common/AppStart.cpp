@@ -9,6 +9,7 @@
 #include "src/shell/LayoutAssets.h"
 #include "src/shell/Main.h"
 #include "src/shell/MainApp.h"
+#include "src/tirvel/appManager/AppManager.h"
 #include "src/tirvel/display/RubManager.h"
 
 namespace hosts {
@@ -21,14 +22,21 @@ std::shared_ptr<shell::Main> startApplication(platform::Platform& platform, doub
     return launcher;
 }
 
-platform::Status launchTest(platform::Platform& platform, const std::string& id, const std::string& mode) {
-    std::shared_ptr<shell::MainApp> app;
-    platform::Stage& stage = platform.stage();
-    for (int i = 0; i < stage.numChildren() && !app; ++i) {
-        if (auto main = std::dynamic_pointer_cast<shell::Main>(stage.getChildAt(i))) {
-            app = main->app();
+namespace {
+
+std::shared_ptr<shell::MainApp> runningApp(platform::Stage& stage) {
+    for (int i = 0; i < stage.numChildren(); ++i) {
+        if (auto main = std::dynamic_pointer_cast<shell::Main>(stage.getChildAt(i)); main && main->app()) {
+            return main->app();
         }
     }
+    return nullptr;
+}
+
+}  // namespace
+
+platform::Status launchTest(platform::Platform& platform, const std::string& id, const std::string& mode) {
+    std::shared_ptr<shell::MainApp> app = runningApp(platform.stage());
     auto screen = app && app->mainRubManager() ? app->mainRubManager()->getCurrentInternalRub() : nullptr;
     if (!screen) {
         return platform::Status::failure("script", "the application shows no screen to launch a test from");
@@ -38,6 +46,23 @@ platform::Status launchTest(platform::Platform& platform, const std::string& id,
     platform::Event request(appdata::AppData::ON_QCM_LAUNCH_REQUEST);
     screen->sprite()->dispatchEvent(request);
     return platform::Status::success();
+}
+
+platform::Status goTo(platform::Platform& platform, const std::vector<std::string>& path) {
+    std::shared_ptr<shell::MainApp> app = runningApp(platform.stage());
+    if (!app || !app->appManager()) {
+        return platform::Status::failure("script", "the application has not started");
+    }
+    auto rubPath = std::make_shared<tirvel::display::RubPath>(path.begin(), path.end());
+    return app->appManager()->goRub(rubPath);
+}
+
+std::shared_ptr<shell::Main> restartApplication(platform::Platform& platform, double delayMs) {
+    platform.stage().setFocus(nullptr);
+    platform.stage().removeChildren();
+    appdata::AppData::reset();
+    shell::LayoutAssets::reset();
+    return startApplication(platform, delayMs);
 }
 
 }  // namespace hosts

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/Platform.h"
 
@@ -21,5 +22,13 @@ std::shared_ptr<shell::Main> startApplication(platform::Platform& platform, doub
 // "p1" to "p12") and the mode in the data store, then sends the launch request from the screen
 // shown. An error when the application has not started.
 platform::Status launchTest(platform::Platform& platform, const std::string& id, const std::string& mode);
+
+// A navigation request for a screen path, recorded in the history, as a screen sends one. An
+// error when the application has not started or the path names no screen.
+platform::Status goTo(platform::Platform& platform, const std::vector<std::string>& path);
+
+// What a new start of the process does, on the same storage: the application leaves the stage
+// with everything it keeps in memory, then starts again from the launcher.
+std::shared_ptr<shell::Main> restartApplication(platform::Platform& platform, double delayMs = 600);
 
 }  // namespace hosts

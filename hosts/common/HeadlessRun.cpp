@@ -10,6 +10,7 @@
 #include "hosts/common/ScriptRunner.h"
 #include "platform/core/TraceLog.h"
 #include "platform/device/NativeApplication.h"
+#include "platform/storage/StorageRoots.h"
 #include "platform/text/TextField.h"
 #include "tools/contentserver/ContentServer.h"
 
@@ -77,6 +78,14 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
     };
     hooks.launch = [&](const std::string& id, const std::string& mode) {
         return launchTest(platform, id, mode);
+    };
+    hooks.go = [&](const std::vector<std::string>& path) { return goTo(platform, path); };
+    hooks.restart = [&]() -> platform::Status {
+        restartApplication(platform);
+        return platform::Status::success();
+    };
+    hooks.stored = [](const std::string& path) {
+        return std::filesystem::exists(platform::storageRoots().inApplicationStorage(path));
     };
     ScriptRunner runner(platform, hooks);
     auto status = runner.run(*steps);

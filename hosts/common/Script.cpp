@@ -56,6 +56,9 @@ const std::map<std::string, Form>& forms() {
         {"serve", {K::Serve, {}, false, 0, Words::Path}},
         {"screenshot", {K::Screenshot, {}, false, 0, Words::FileName}},
         {"launch", {K::Launch, {}, false, 0, Words::Rest}},
+        {"go", {K::Go, {}, false, 0, Words::Rest}},
+        {"restart", {K::Restart, {}}},
+        {"file", {K::File, {}, false, 0, Words::Rest}},
     };
     return table;
 }
@@ -105,6 +108,39 @@ bool isLaunchChoice(const std::string& text) {
     }
     const int n = std::stoi(digits);
     return trap ? n <= 12 : n <= 10013;
+}
+
+// A screen path: one to eight ids, each a whole number without a leading zero.
+bool isScreenPath(const std::string& text) {
+    std::istringstream words(text);
+    std::string id;
+    int count = 0;
+    while (words >> id) {
+        if (++count > 8 || id.size() > 4 || (id.size() > 1 && id[0] == '0') ||
+            !std::all_of(id.begin(), id.end(), ::isdigit)) {
+            return false;
+        }
+    }
+    return count > 0;
+}
+
+// "present" or "absent", then a relative path of plain names: nothing outside the storage.
+bool isFileCheck(const std::string& text) {
+    std::istringstream words(text);
+    std::string expect, path, extra;
+    if (!(words >> expect >> path) || (words >> extra) || (expect != "present" && expect != "absent")) {
+        return false;
+    }
+    std::istringstream parts(path);
+    std::string part;
+    int count = 0;
+    while (std::getline(parts, part, '/')) {
+        if (!isPlainFileName(part)) {
+            return false;
+        }
+        ++count;
+    }
+    return count > 0 && path.back() != '/';
 }
 
 // Reads one number word; the whole word must be a number.
@@ -178,6 +214,10 @@ platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
             return bad("a screenshot name is a plain file name of letters, digits, '.', '_' and '-'");
         } else if (form.kind == ScriptStep::Kind::Launch && !isLaunchChoice(rest)) {
             return bad("launch takes a series id (1 to 10013, or p1 to p12) and a mode");
+        } else if (form.kind == ScriptStep::Kind::Go && !isScreenPath(rest)) {
+            return bad("go takes a screen path of one to eight whole numbers");
+        } else if (form.kind == ScriptStep::Kind::File && !isFileCheck(rest)) {
+            return bad("file takes present or absent and a relative path of plain names");
         }
         step.text = rest;
         steps.push_back(std::move(step));

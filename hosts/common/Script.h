@@ -28,6 +28,11 @@ namespace hosts {
 //   launch SERIES MODE            the application's choice of a test: the series id (a number,
 //                                 or p1..p12) and the mode stored, then the launch request sent
 //                                 from the screen shown, as a series grid does
+//   go ID...                      a navigation request for a screen path (e.g. "go 6 1"), as a
+//                                 screen sends one; reaches the screens no menu leads to
+//   restart                       the application ends and starts again on the same storage
+//   file present|absent PATH      checks that a file or folder of the application storage
+//                                 (a relative path of plain names) is there, or is not
 // Numbers must be finite and within a range that suits their step (a wait of at most a day,
 // coordinates within 100,000 pixels); a screenshot name is a plain file name (letters, digits,
 // '.', '_', '-', not starting with '.'), so nothing is written outside the output folder.
@@ -50,7 +55,10 @@ struct ScriptStep {
         Foreground,
         Serve,
         Screenshot,
-        Launch
+        Launch,
+        Go,
+        Restart,
+        File
     };
     Kind kind;
     std::vector<double> numbers;

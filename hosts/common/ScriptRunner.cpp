@@ -138,6 +138,35 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
             words >> id >> mode;
             return _hooks.launch(id, mode);
         }
+        case K::Go: {
+            if (!_hooks.go) {
+                return platform::Status::failure("script", "this host cannot move between screens");
+            }
+            std::istringstream words(step.text);
+            std::vector<std::string> path;
+            for (std::string id; words >> id;) {
+                path.push_back(id);
+            }
+            return _hooks.go(path);
+        }
+        case K::Restart:
+            if (!_hooks.restart) {
+                return platform::Status::failure("script", "this host cannot restart the application");
+            }
+            return _hooks.restart();
+        case K::File: {
+            if (!_hooks.stored) {
+                return platform::Status::failure("script", "this host has no application storage");
+            }
+            std::istringstream words(step.text);
+            std::string expect, path;
+            words >> expect >> path;
+            const bool present = _hooks.stored(path);
+            if (present != (expect == "present")) {
+                return platform::Status::failure("script", path + (present ? " is there" : " is not there"));
+            }
+            break;
+        }
         case K::Background:
             platform::NativeApplication::instance().systemDeactivated();
             break;

@@ -21,6 +21,12 @@ class ScriptRunner {
         std::function<platform::Status(const std::string& folder)> serve;
         // Stores a series id and mode in the application and sends its launch request.
         std::function<platform::Status(const std::string& id, const std::string& mode)> launch;
+        // Asks the application's navigation manager for a screen path.
+        std::function<platform::Status(const std::vector<std::string>& path)> go;
+        // Ends the application and starts it again on the same storage.
+        std::function<platform::Status()> restart;
+        // Whether a path of the application storage is there.
+        std::function<bool(const std::string& path)> stored;
     };
 
     ScriptRunner(platform::Platform& platform, Hooks hooks);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "hosts/common/Script.h"
 #include "hosts/common/ScriptRunner.h"
 #include "platform/core/PendingWork.h"
@@ -62,6 +64,18 @@ TEST(Script, ParsesEveryStepAndNamesTheBadLine) {
              Bad{"launch 10014 oral\n", "launch takes a series id"},
              Bad{"launch 007 base\n", "launch takes a series id"},
              Bad{"launch -1 base\n", "launch takes a series id"},
+             // A screen path is made of whole numbers; a stored path of plain names.
+             Bad{"go\n", "expected a word"},
+             Bad{"go 6 x\n", "go takes a screen path"},
+             Bad{"go 01\n", "go takes a screen path"},
+             Bad{"go 1 2 3 4 5 6 7 8 9\n", "go takes a screen path"},
+             Bad{"restart now\n", "unexpected words"},
+             Bad{"file present\n", "file takes present or absent"},
+             Bad{"file gone u/1\n", "file takes present or absent"},
+             Bad{"file absent ../u/1\n", "file takes present or absent"},
+             Bad{"file absent /etc/passwd\n", "file takes present or absent"},
+             Bad{"file absent u//1\n", "file takes present or absent"},
+             Bad{"file absent u/1/\n", "file takes present or absent"},
          }) {
         auto r = parseScript(bad.text);
         ASSERT_FALSE(r.ok()) << bad.text;
@@ -84,6 +98,39 @@ TEST(Script, LaunchHandsTheChoiceToTheHost) {
     auto refused = ScriptRunner(host.platform(), {}).run(*steps);
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.error().message.find("cannot launch a test"), std::string::npos);
+}
+
+TEST(Script, NavigationRestartAndFileChecksGoToTheHost) {
+    auto steps = parseScript("go 1\ngo 6 1\nrestart\nfile present u/1/stats\nfile absent u/2\n");
+    ASSERT_TRUE(steps.ok()) << steps.error().describe();
+    platform::testing::Headless host(200, 200);
+    std::vector<std::string> done;
+    std::vector<std::string> stored = {"u/1/stats"};
+    ScriptRunner::Hooks hooks;
+    hooks.go = [&](const std::vector<std::string>& path) {
+        std::string joined;
+        for (const std::string& id : path) {
+            joined += "/" + id;
+        }
+        done.push_back("go" + joined);
+        return platform::Status::success();
+    };
+    hooks.restart = [&] {
+        done.push_back("restart");
+        return platform::Status::success();
+    };
+    hooks.stored = [&](const std::string& path) {
+        return std::find(stored.begin(), stored.end(), path) != stored.end();
+    };
+    ASSERT_TRUE(ScriptRunner(host.platform(), hooks).run(*steps).ok());
+    EXPECT_EQ(done, (std::vector<std::string>{"go/1", "go/6/1", "restart"}));
+
+    // A check that does not hold fails the script on its line.
+    stored = {"u/1/stats", "u/2"};
+    auto failed = ScriptRunner(host.platform(), hooks).run(*steps);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().message.find("line 5: u/2 is there"), std::string::npos)
+        << failed.error().message;
 }
 
 TEST(Script, SettleTakesAnOptionalLimit) {
