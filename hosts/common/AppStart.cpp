@@ -24,37 +24,46 @@ std::shared_ptr<shell::Main> startApplication(platform::Platform& platform, doub
 
 namespace {
 
-std::shared_ptr<shell::MainApp> runningApp(platform::Stage& stage) {
+std::shared_ptr<shell::MainApp> startedApp(platform::Platform& platform) {
+    platform::Stage& stage = platform.stage();
     for (int i = 0; i < stage.numChildren(); ++i) {
-        if (auto main = std::dynamic_pointer_cast<shell::Main>(stage.getChildAt(i)); main && main->app()) {
+        if (auto main = std::dynamic_pointer_cast<shell::Main>(stage.getChildAt(i))) {
             return main->app();
         }
     }
     return nullptr;
 }
 
+bool allDigits(const std::string& id) {
+    return !id.empty() && id.size() < 9 && std::all_of(id.begin(), id.end(), ::isdigit);
+}
+
 }  // namespace
 
 platform::Status launchTest(platform::Platform& platform, const std::string& id, const std::string& mode) {
-    std::shared_ptr<shell::MainApp> app = runningApp(platform.stage());
+    std::shared_ptr<shell::MainApp> app = startedApp(platform);
     auto screen = app && app->mainRubManager() ? app->mainRubManager()->getCurrentInternalRub() : nullptr;
     if (!screen) {
         return platform::Status::failure("script", "the application shows no screen to launch a test from");
     }
-    const bool number = !id.empty() && id.size() < 9 && std::all_of(id.begin(), id.end(), ::isdigit);
-    appdata::AppData::setSerieIdAndMode(number ? platform::Value(std::stoi(id)) : platform::Value(id), mode);
+    appdata::AppData::setSerieIdAndMode(allDigits(id) ? platform::Value(std::stoi(id)) : platform::Value(id),
+                                        mode);
     platform::Event request(appdata::AppData::ON_QCM_LAUNCH_REQUEST);
     screen->sprite()->dispatchEvent(request);
     return platform::Status::success();
 }
 
-platform::Status goTo(platform::Platform& platform, const std::vector<std::string>& path) {
-    std::shared_ptr<shell::MainApp> app = runningApp(platform.stage());
+platform::Status navigate(platform::Platform& platform, const std::vector<std::string>& path,
+                          bool overLayer) {
+    std::shared_ptr<shell::MainApp> app = startedApp(platform);
     if (!app || !app->appManager()) {
-        return platform::Status::failure("script", "the application has not started");
+        return platform::Status::failure("script", "the application has not started: no screen to move from");
     }
-    auto rubPath = std::make_shared<tirvel::display::RubPath>(path.begin(), path.end());
-    return app->appManager()->goRub(rubPath);
+    auto ids = std::make_shared<tirvel::display::RubPath>();
+    for (const std::string& id : path) {
+        ids->push_back(allDigits(id) ? tirvel::display::RubId(std::stoi(id)) : tirvel::display::RubId(id));
+    }
+    return overLayer ? app->appManager()->showSurRub(ids) : app->appManager()->goRub(ids);
 }
 
 std::shared_ptr<shell::Main> restartApplication(platform::Platform& platform, double delayMs) {

@@ -23,9 +23,10 @@ std::shared_ptr<shell::Main> startApplication(platform::Platform& platform, doub
 // shown. An error when the application has not started.
 platform::Status launchTest(platform::Platform& platform, const std::string& id, const std::string& mode);
 
-// A navigation request for a screen path, recorded in the history, as a screen sends one. An
-// error when the application has not started or the path names no screen.
-platform::Status goTo(platform::Platform& platform, const std::vector<std::string>& path);
+// A screen's navigation request: the main tree moves along the path, recorded in the history, or,
+// with overLayer, the over-layer opens on it. Ids made of digits are numbers, as the screens send
+// them. An error when the application has not started or the move fails.
+platform::Status navigate(platform::Platform& platform, const std::vector<std::string>& path, bool overLayer);
 
 // What a new start of the process does, on the same storage: the application leaves the stage
 // with everything it keeps in memory, then starts again from the launcher.

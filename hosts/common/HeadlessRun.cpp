@@ -79,7 +79,9 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
     hooks.launch = [&](const std::string& id, const std::string& mode) {
         return launchTest(platform, id, mode);
     };
-    hooks.go = [&](const std::vector<std::string>& path) { return goTo(platform, path); };
+    hooks.navigate = [&](const std::vector<std::string>& path, bool overLayer) {
+        return navigate(platform, path, overLayer);
+    };
     hooks.restart = [&]() -> platform::Status {
         restartApplication(platform);
         return platform::Status::success();

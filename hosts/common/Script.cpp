@@ -57,6 +57,7 @@ const std::map<std::string, Form>& forms() {
         {"screenshot", {K::Screenshot, {}, false, 0, Words::FileName}},
         {"launch", {K::Launch, {}, false, 0, Words::Rest}},
         {"go", {K::Go, {}, false, 0, Words::Rest}},
+        {"over", {K::Over, {}, false, 0, Words::Rest}},
         {"restart", {K::Restart, {}}},
         {"file", {K::File, {}, false, 0, Words::Rest}},
     };
@@ -110,14 +111,15 @@ bool isLaunchChoice(const std::string& text) {
     return trap ? n <= 12 : n <= 10013;
 }
 
-// A screen path: one to eight ids, each a whole number without a leading zero.
+// Screen ids separated by spaces: each of letters, digits and dots, as the screen map writes them.
 bool isScreenPath(const std::string& text) {
     std::istringstream words(text);
     std::string id;
     int count = 0;
     while (words >> id) {
-        if (++count > 8 || id.size() > 4 || (id.size() > 1 && id[0] == '0') ||
-            !std::all_of(id.begin(), id.end(), ::isdigit)) {
+        if (++count > 8 || id.size() > 12 || !std::all_of(id.begin(), id.end(), [](unsigned char ch) {
+                return std::isalnum(ch) || ch == '.';
+            })) {
             return false;
         }
     }
@@ -214,8 +216,9 @@ platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
             return bad("a screenshot name is a plain file name of letters, digits, '.', '_' and '-'");
         } else if (form.kind == ScriptStep::Kind::Launch && !isLaunchChoice(rest)) {
             return bad("launch takes a series id (1 to 10013, or p1 to p12) and a mode");
-        } else if (form.kind == ScriptStep::Kind::Go && !isScreenPath(rest)) {
-            return bad("go takes a screen path of one to eight whole numbers");
+        } else if ((form.kind == ScriptStep::Kind::Go || form.kind == ScriptStep::Kind::Over) &&
+                   !isScreenPath(rest)) {
+            return bad("a screen path is up to 8 ids of letters, digits and dots, separated by spaces");
         } else if (form.kind == ScriptStep::Kind::File && !isFileCheck(rest)) {
             return bad("file takes present or absent and a relative path of plain names");
         }

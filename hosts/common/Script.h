@@ -28,8 +28,9 @@ namespace hosts {
 //   launch SERIES MODE            the application's choice of a test: the series id (a number,
 //                                 or p1..p12) and the mode stored, then the launch request sent
 //                                 from the screen shown, as a series grid does
-//   go ID...                      a navigation request for a screen path (e.g. "go 6 1"), as a
-//                                 screen sends one; reaches the screens no menu leads to
+//   go ID...                      the navigation request of a screen: the main tree moves to
+//                                 the path (ids such as 8, 3 1 or 4 1.1), recorded in the history
+//   over ID...                    the over-layer opens on the path (over 4: the help screen)
 //   restart                       the application ends and starts again on the same storage
 //   file present|absent PATH      checks that a file or folder of the application storage
 //                                 (a relative path of plain names) is there, or is not
@@ -57,6 +58,7 @@ struct ScriptStep {
         Screenshot,
         Launch,
         Go,
+        Over,
         Restart,
         File
     };

@@ -138,8 +138,9 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
             words >> id >> mode;
             return _hooks.launch(id, mode);
         }
-        case K::Go: {
-            if (!_hooks.go) {
+        case K::Go:
+        case K::Over: {
+            if (!_hooks.navigate) {
                 return platform::Status::failure("script", "this host cannot move between screens");
             }
             std::istringstream words(step.text);
@@ -147,7 +148,7 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
             for (std::string id; words >> id;) {
                 path.push_back(id);
             }
-            return _hooks.go(path);
+            return _hooks.navigate(path, step.kind == K::Over);
         }
         case K::Restart:
             if (!_hooks.restart) {

@@ -21,8 +21,8 @@ class ScriptRunner {
         std::function<platform::Status(const std::string& folder)> serve;
         // Stores a series id and mode in the application and sends its launch request.
         std::function<platform::Status(const std::string& id, const std::string& mode)> launch;
-        // Asks the application's navigation manager for a screen path.
-        std::function<platform::Status(const std::vector<std::string>& path)> go;
+        // Moves the main tree (or opens the over-layer) along a screen path.
+        std::function<platform::Status(const std::vector<std::string>& path, bool overLayer)> navigate;
         // Ends the application and starts it again on the same storage.
         std::function<platform::Status()> restart;
         // Whether a path of the application storage is there.

@@ -7,7 +7,6 @@
 #include "platform/input/MouseEvent.h"
 #include "platform/text/TextField.h"
 #include "src/appdata/AppData.h"
-#include "src/appdata/CurrentUserData.h"
 #include "src/shell/utils/AppUtils.h"
 
 namespace prefs {
@@ -21,8 +20,6 @@ using shell::AppUtils;
 namespace {
 
 constexpr double kIphoneXDrop = 200;
-constexpr const char* kExam = "exam";
-constexpr const char* kPedago = "pedago";
 
 void setLabelColour(const DisplayObjectContainer* button, uint32_t rgb) {
     if (auto tf = button ? button->child<TextField>("tf") : nullptr) {
@@ -182,19 +179,13 @@ void PopPrefs::onResize(platform::Event&) {
 }
 
 void PopPrefs::ini() {
-    _toReg = false;
-    auto user = AppData::currentUserData();
-    const platform::Value none;
-    const platform::Value& pref = user ? user->obPref : none;
-    const platform::Value& mode = pref.get("testMode");
-    _testModeToReg = mode.isString() && mode.text() == kExam ? kExam : kPedago;
-    _alwaysCorrToReg = pref.get("alwaysCorr").isBoolean() && pref.get("alwaysCorr").asBool();
+    _choices.load();
     showChoices();
 }
 
 void PopPrefs::showChoices() {
     auto ct = child<DisplayObjectContainer>("ct");
-    const bool exam = _testModeToReg == kExam;
+    const bool exam = _choices.exam();
     const std::pair<const char*, bool> buttons[] = {{"btExa", exam}, {"btPeda", !exam}};
     for (const auto& [name, selected] : buttons) {
         auto button = ct->child<DisplayObjectContainer>(name);
@@ -205,45 +196,20 @@ void PopPrefs::showChoices() {
     }
     auto check = ct->child<DisplayObjectContainer>("checkCorr");
     if (auto coche = check ? check->getChildByName("coche") : nullptr) {
-        coche->setVisible(_alwaysCorrToReg);
+        coche->setVisible(_choices.alwaysCorr());
     }
 }
 
 void PopPrefs::onChange(platform::Event& pEvent) {
     auto ct = child<DisplayObjectContainer>("ct");
     if (pEvent.currentTarget() == ct->getChildByName("btExa").get()) {
-        _testModeToReg = kExam;
+        _choices.pickMode(PrefChoices::kExam);
     } else if (pEvent.currentTarget() == ct->getChildByName("btPeda").get()) {
-        _testModeToReg = kPedago;
+        _choices.pickMode(PrefChoices::kPedago);
     } else {
-        _alwaysCorrToReg = !_alwaysCorrToReg;
+        _choices.toggleAlwaysCorr();
     }
-    _toReg = true;
     showChoices();
-}
-
-bool PopPrefs::reg() {
-    if (!_toReg) {
-        return true;
-    }
-    auto user = AppData::currentUserData();
-    if (!user) {
-        platform::trace("error: preferences: no active profile to save them in");
-        return false;
-    }
-    const platform::Value before = user->obPref;
-    if (!user->obPref.isObject()) {
-        user->obPref = platform::Value::object();
-    }
-    user->obPref.set("testMode", _testModeToReg);
-    user->obPref.set("alwaysCorr", _alwaysCorrToReg);
-    if (platform::Status saved = user->changePrefs(); !saved) {
-        user->obPref = before;
-        platform::trace("error: preferences not saved: " + saved.error().describe());
-        return false;
-    }
-    _toReg = false;
-    return true;
 }
 
 void PopPrefs::onBtEvent(platform::Event& pEvent) {
@@ -252,7 +218,7 @@ void PopPrefs::onBtEvent(platform::Event& pEvent) {
         dispatchEvent(platform::Event(ON_ABORT));
         return;
     }
-    if (!reg()) {
+    if (!_choices.save()) {
         dispatchEvent(platform::Event(SAVE_FAILED));
         return;
     }

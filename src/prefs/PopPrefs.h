@@ -5,6 +5,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/display/Sprite.h"
+#include "src/prefs/PrefChoices.h"
 
 namespace platform {
 class DisplayObjectContainer;
@@ -43,9 +44,9 @@ class PopPrefs : public platform::Sprite {
 
     int timesShown() const { return _timesShown; }
     // The pending choices.
-    const std::string& testModeToReg() const { return _testModeToReg; }
-    bool alwaysCorrToReg() const { return _alwaysCorrToReg; }
-    bool toReg() const { return _toReg; }
+    const std::string& testModeToReg() const { return _choices.testMode(); }
+    bool alwaysCorrToReg() const { return _choices.alwaysCorr(); }
+    bool toReg() const { return _choices.touched(); }
     std::shared_ptr<platform::DisplayObjectContainer> part(const std::string& pPath) const;
     bool built() const { return _built; }
 
@@ -54,16 +55,13 @@ class PopPrefs : public platform::Sprite {
     void ini();
     void showChoices();
     void layout();
-    bool reg();
     void onChange(platform::Event& pEvent);
     void onBtEvent(platform::Event& pEvent);
     void onResize(platform::Event& pEvent);
 
     bool _built = false;
     int _timesShown = 0;
-    std::string _testModeToReg = "pedago";
-    bool _alwaysCorrToReg = false;
-    bool _toReg = false;
+    PrefChoices _choices;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 

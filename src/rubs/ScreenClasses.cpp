@@ -6,9 +6,11 @@
 #include "src/rubs/CoursPage.h"
 #include "src/rubs/DossierP.h"
 #include "src/rubs/Exam.h"
+#include "src/rubs/Help.h"
 #include "src/rubs/MainMenu.h"
 #include "src/rubs/MainMenuTestType.h"
 #include "src/rubs/PlaceholderRub.h"
+#include "src/rubs/Prefs.h"
 #include "src/rubs/SerieBase.h"
 #include "src/rubs/SerieOral.h"
 #include "src/rubs/SeriePiege.h"
@@ -70,8 +72,8 @@ const Screen kScreens[] = {
     {"rubs.PanneauxFull", make<PlaceholderRub>},
     {"rubs.UserManager", make<UserManager>},
     {"rubs.DossierP", make<DossierP>},
-    {"rubs.Prefs", make<PlaceholderRub>},
-    {"rubs.Help", make<PlaceholderRub>},
+    {"rubs.Prefs", make<Prefs>},
+    {"rubs.Help", make<Help>},
 };
 
 }  // namespace

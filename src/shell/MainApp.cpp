@@ -367,16 +367,15 @@ platform::Status MainApp::buildPopups() {
     }
     _popPref = *prefs;
     AppData::popupPrefRef = _popPref;
-    _popPref->addEventListener(
-        prefs::PopPrefs::SAVE_FAILED,
-        [](platform::Event&) {
-            if (AppData::popupMenuRef) {
-                AppData::popupMenuRef->show(
-                    "Préférences", "", "Ok",
-                    "Tes préférences n'ont pas pu être enregistrées. Réessaie plus tard.", false, true);
-            }
-        },
-        {false, 0, this, {}});
+    _popPref->addEventListener(prefs::PopPrefs::SAVE_FAILED,
+                               [](platform::Event&) {
+                                   if (AppData::popupMenuRef) {
+                                       AppData::popupMenuRef->show(prefs::PrefChoices::kSaveFailedTitle, "",
+                                                                   "Ok", prefs::PrefChoices::kSaveFailedText,
+                                                                   false, true);
+                                   }
+                               },
+                               {false, 0, this, {}});
     _popPref->addEventListener(Popup::ON_ABORT, this, &MainApp::closePref);
     _popPref->addEventListener(Popup::ON_VALID, this, &MainApp::closePref);
     _popPref->addEventListener(Popup::ON_SHOW_RQT, this, &MainApp::showPref);

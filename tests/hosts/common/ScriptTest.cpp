@@ -64,11 +64,12 @@ TEST(Script, ParsesEveryStepAndNamesTheBadLine) {
              Bad{"launch 10014 oral\n", "launch takes a series id"},
              Bad{"launch 007 base\n", "launch takes a series id"},
              Bad{"launch -1 base\n", "launch takes a series id"},
-             // A screen path is made of whole numbers; a stored path of plain names.
+             // A screen path is ids, nothing that could be read as anything else.
              Bad{"go\n", "expected a word"},
-             Bad{"go 6 x\n", "go takes a screen path"},
-             Bad{"go 01\n", "go takes a screen path"},
-             Bad{"go 1 2 3 4 5 6 7 8 9\n", "go takes a screen path"},
+             Bad{"go 3,1\n", "a screen path is"},
+             Bad{"over ../4\n", "a screen path is"},
+             Bad{"go 1 2 3 4 5 6 7 8 9\n", "a screen path is"},
+             // A stored path is made of plain names, inside the storage.
              Bad{"restart now\n", "unexpected words"},
              Bad{"file present\n", "file takes present or absent"},
              Bad{"file gone u/1\n", "file takes present or absent"},
@@ -100,21 +101,34 @@ TEST(Script, LaunchHandsTheChoiceToTheHost) {
     EXPECT_NE(refused.error().message.find("cannot launch a test"), std::string::npos);
 }
 
-TEST(Script, NavigationRestartAndFileChecksGoToTheHost) {
-    auto steps = parseScript("go 1\ngo 6 1\nrestart\nfile present u/1/stats\nfile absent u/2\n");
+TEST(Script, GoAndOverHandThePathToTheHost) {
+    auto steps = parseScript("go 8\ngo 4 1.1\nover 4\n");
+    ASSERT_TRUE(steps.ok()) << steps.error().describe();
+    platform::testing::Headless host(200, 200);
+    std::vector<std::string> moves;
+    ScriptRunner::Hooks hooks;
+    hooks.navigate = [&](const std::vector<std::string>& path, bool overLayer) {
+        std::string move = overLayer ? "over" : "go";
+        for (const auto& id : path) {
+            move += " " + id;
+        }
+        moves.push_back(move);
+        return platform::Status::success();
+    };
+    ASSERT_TRUE(ScriptRunner(host.platform(), hooks).run(*steps).ok());
+    EXPECT_EQ(moves, (std::vector<std::string>{"go 8", "go 4 1.1", "over 4"}));
+    auto refused = ScriptRunner(host.platform(), {}).run(*steps);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find("cannot move between screens"), std::string::npos);
+}
+
+TEST(Script, RestartAndFileChecksGoToTheHost) {
+    auto steps = parseScript("restart\nfile present u/1/stats\nfile absent u/2\n");
     ASSERT_TRUE(steps.ok()) << steps.error().describe();
     platform::testing::Headless host(200, 200);
     std::vector<std::string> done;
     std::vector<std::string> stored = {"u/1/stats"};
     ScriptRunner::Hooks hooks;
-    hooks.go = [&](const std::vector<std::string>& path) {
-        std::string joined;
-        for (const std::string& id : path) {
-            joined += "/" + id;
-        }
-        done.push_back("go" + joined);
-        return platform::Status::success();
-    };
     hooks.restart = [&] {
         done.push_back("restart");
         return platform::Status::success();
@@ -123,13 +137,13 @@ TEST(Script, NavigationRestartAndFileChecksGoToTheHost) {
         return std::find(stored.begin(), stored.end(), path) != stored.end();
     };
     ASSERT_TRUE(ScriptRunner(host.platform(), hooks).run(*steps).ok());
-    EXPECT_EQ(done, (std::vector<std::string>{"go/1", "go/6/1", "restart"}));
+    EXPECT_EQ(done, std::vector<std::string>{"restart"});
 
     // A check that does not hold fails the script on its line.
     stored = {"u/1/stats", "u/2"};
     auto failed = ScriptRunner(host.platform(), hooks).run(*steps);
     ASSERT_FALSE(failed.ok());
-    EXPECT_NE(failed.error().message.find("line 5: u/2 is there"), std::string::npos)
+    EXPECT_NE(failed.error().message.find("line 3: u/2 is there"), std::string::npos)
         << failed.error().message;
 }
 

@@ -130,5 +130,19 @@ TEST_F(PopPrefsTest, IphoneXDropsTheBoxAndItIsAlwaysCentred) {
     EXPECT_DOUBLE_EQ(pop().part("ct")->y(), drawnY + 200);
 }
 
+TEST_F(PopPrefsTest, AResizeWhileOpenLaysThePopupOutAgain) {
+    start("android-tablet");
+    pop().show();
+    h->stage().setScreenSize(1920, 1200, 48);
+    ASSERT_EQ(AppData::appW, 1920);
+    EXPECT_DOUBLE_EQ(pop().getChildByName("fd")->width(), AppData::appW);
+    EXPECT_DOUBLE_EQ(pop().getChildByName("fd")->height(), AppData::appH);
+    EXPECT_NEAR(pop().part("ct")->x() + pop().part("ct")->width() / 2, AppData::appW / 2.0, 0.5);
+    // Once closed, a resize leaves it alone until the next opening lays it out.
+    tapOn("bt0");
+    h->stage().setScreenSize(1200, 1920, 48);
+    EXPECT_DOUBLE_EQ(pop().getChildByName("fd")->width(), 1920);
+}
+
 }  // namespace
 }  // namespace prefs
