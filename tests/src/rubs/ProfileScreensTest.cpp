@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,6 +300,31 @@ TEST_F(ProfileScreensTest, DeletingRemovesTheProfileAndItsFilesAndTouchesNoOther
     ASSERT_EQ(screen->rows().size(), 2u);
     EXPECT_EQ(screen->rows()[1].id, 3);
     ASSERT_TRUE(screen->addRow());
+}
+
+// The registry cannot be written: the profile's files stay, since the registry on disk still
+// lists it, and the learner is told.
+TEST_F(ProfileScreensTest, AFailedDeletionKeepsTheFilesAndSaysSo) {
+    start("iphone8");
+    recordRun("base", 1.7e12);
+    ASSERT_TRUE(AppData::createUser("Léa"));
+    auto screen = picker();
+    tapRow(screen->rows()[0], false);
+    auto account = shown<DossierP>(1);
+    ASSERT_TRUE(account);
+    // A folder where the registry lies: it cannot be replaced, whoever runs the test.
+    const std::string registry = storagePath("u/udata");
+    std::filesystem::remove(registry);
+    std::filesystem::create_directories(std::filesystem::path(registry) / "keep");
+
+    tapOn(*account->deleteButton());
+    answer("bt1");
+    EXPECT_TRUE(FileSystem::exists(storagePath("u/1/stats")));
+    EXPECT_TRUE(FileSystem::exists(storagePath("u/1/histoqcm/1700000000000")));
+    ASSERT_TRUE(dialogShown()) << "the learner is told";
+    EXPECT_NE(popup().ct()->child<TextField>("tfDescription")->text().find("n'a pas pu être entièrement"),
+              std::string::npos);
+    std::filesystem::remove_all(registry);
 }
 
 TEST_F(ProfileScreensTest, WithNoProfileLeftThePickerOffersOnlyCreationAndAsksOnIOS) {
