@@ -406,6 +406,7 @@ RenderStats Renderer::render(Stage& stage) {
     stats.damageRects = cairo_region_num_rectangles(damage);
     stats.objectsPainted = painted;
     stats.cacheRenders = cacheRenders;
+    stats.fromPictures = static_cast<int>(_fromPicture.size());
     cairo_region_destroy(damage);
     ++_framesDrawn;
     if (!_fromPicture.empty()) {

@@ -24,8 +24,10 @@ struct RenderStats {
     Rectangle damage;
     int damageRects = 0;
     int objectsPainted = 0;
-    // Cached pictures (cacheAsBitmap) drawn anew.
+    // Cached pictures (cacheAsBitmap, or of a moving container) drawn anew.
     int cacheRenders = 0;
+    // Moving containers drawn from their picture instead of their tree.
+    int fromPictures = 0;
 };
 
 // Draws a stage's display tree into an opaque ARGB image at device pixels, one pixel per stage
