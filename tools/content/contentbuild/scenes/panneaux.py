@@ -177,11 +177,34 @@ def chained_tyre(fill=WHITE, ground=BLUE):
                  circle(0, 0, 8, fill), circle(0, 0, 3, ground))
 
 
+def car_from_behind(fill=BLACK):
+    """A car seen from behind: cabin with its white rear window over the body, the wheels showing under it."""
+    return group(polygon([(-9, -15), (9, -15), (13, -4), (-13, -4)], fill),
+                 polygon([(-7, -12.5), (7, -12.5), (9.5, -6), (-9.5, -6)], WHITE),
+                 rect(-16, -5, 32, 14, fill, rx=3.0), rect(-5, 1, 10, 4, WHITE),
+                 rect(-15, 8, 7, 7, fill, rx=1.5), rect(8, 8, 7, 7, fill, rx=1.5))
+
+
+def truck_from_behind(fill=BLACK):
+    """A lorry seen from behind: the tall box with its doors, the twin wheels under it."""
+    return group(rect(-15, -22, 30, 32, fill, rx=1.5), path("M0 -19 L0 7", stroke=WHITE, stroke_width=1.2),
+                 rect(-15, 10, 9, 6, fill, rx=1.5), rect(6, 10, 9, 6, fill, rx=1.5))
+
+
+def no_overtaking(trucks=False):
+    """Overtaking forbidden: the one who would overtake, red, on the left of the black car he would pass."""
+    left = truck_from_behind(RED) if trucks else car_from_behind(RED)
+    return prohibition(group(group(left, transform="translate(-16.5 0)"),
+                             group(car_from_behind(BLACK), transform="translate(16.5 0)")))
+
+
 def plane(fill=BLACK):
-    return group(path("M-26 2 L-18 2 L-8 -2 L8 -2 L24 -8 L26 -6 L14 2 L26 4 L26 6 L14 6 L8 10 L-8 10 "
-                      "L-18 6 L-26 6 Z", fill=fill),
-                 polygon([(-4, 2), (4, -18), (10, -18), (8, 2)], fill),
-                 polygon([(-4, 8), (4, 24), (10, 24), (8, 8)], fill))
+    """An aeroplane seen from above, climbing away to the upper left."""
+    return group(path("M0 -30 C3 -30 3.5 -26 3.5 -22 L3.5 20 L1.5 28 L-1.5 28 L-3.5 20 L-3.5 -22 C-3.5 -26 -3 -30 0 -30 Z",
+                      fill=fill),
+                 polygon([(-3, -8), (-29, 6), (-29, 11), (-3, 3), (3, 3), (29, 11), (29, 6), (3, -8)], fill),
+                 polygon([(-2, 17), (-12, 23), (-12, 27), (-2, 24), (2, 24), (12, 27), (12, 23), (2, 17)], fill),
+                 transform="rotate(-40)")
 
 
 def crossing_cross(double=False):
@@ -400,8 +423,8 @@ def _build():
         "d03": lambda: signs.crossed(p.turn_arrow("left")),
         "d04": lambda: signs.crossed(p.turn_arrow("right")),
         "d05": lambda: signs.crossed(p.u_turn()),
-        "d06": lambda: signs.two_overtaking(),
-        "d07": lambda: signs.two_overtaking(trucks=True),
+        "d06": lambda: no_overtaking(),
+        "d07": lambda: no_overtaking(trucks=True),
         "d08": lambda: prohibition(fit(p.car(), 0.9)),
         "d09": lambda: prohibition(fit(p.truck(), 0.9)),
         "d10": lambda: prohibition(p.pedestrian()),
