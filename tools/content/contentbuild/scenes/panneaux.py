@@ -177,11 +177,61 @@ def chained_tyre(fill=WHITE, ground=BLUE):
                  circle(0, 0, 8, fill), circle(0, 0, 3, ground))
 
 
+def car_from_behind(fill=BLACK):
+    """A car seen from behind: cabin with its white rear window over the body, the wheels showing under it."""
+    return group(polygon([(-9, -15), (9, -15), (13, -4), (-13, -4)], fill),
+                 polygon([(-7, -12.5), (7, -12.5), (9.5, -6), (-9.5, -6)], WHITE),
+                 rect(-16, -5, 32, 14, fill, rx=3.0), rect(-5, 1, 10, 4, WHITE),
+                 rect(-15, 8, 7, 7, fill, rx=1.5), rect(8, 8, 7, 7, fill, rx=1.5))
+
+
+def truck_from_behind(fill=BLACK):
+    """A lorry seen from behind: the tall box with its doors, the twin wheels under it."""
+    return group(rect(-15, -22, 30, 32, fill, rx=1.5), path("M0 -19 L0 7", stroke=WHITE, stroke_width=1.2),
+                 rect(-15, 10, 9, 6, fill, rx=1.5), rect(6, 10, 9, 6, fill, rx=1.5))
+
+
+def no_overtaking(trucks=False):
+    """Overtaking forbidden: the one who would overtake, red, on the left of the black car he would pass."""
+    left = truck_from_behind(RED) if trucks else car_from_behind(RED)
+    return prohibition(group(group(left, transform="translate(-16.5 0)"),
+                             group(car_from_behind(BLACK), transform="translate(16.5 0)")))
+
+
+def humps(fill=BLACK):
+    """An uneven road: two bumps one after the other on the road's line."""
+    return path("M-28 10 L-22 10 C-18 -4 -8 -4 -4 10 L4 10 C8 -4 18 -4 22 10 L28 10 L28 14 L-28 14 Z", fill=fill)
+
+
+def hump(fill=BLACK):
+    """A speed hump built across the road: one rounded bump on the road's line."""
+    return path("M-28 10 L-16 10 C-11 -6 11 -6 16 10 L28 10 L28 14 L-28 14 Z", fill=fill)
+
+
+def falling_rocks(fill=BLACK):
+    """Stones falling from a rock face on the left and lying on the road below it."""
+    face = polygon([(-28, 16), (-28, -26), (-17, -26), (-14, -12), (-18, -2), (-12, 16)], fill)
+
+    def stone(x, y, r):
+        return polygon([(x - r, y), (x - r * 0.4, y - r), (x + r * 0.7, y - r * 0.8), (x + r, y + r * 0.2),
+                        (x + r * 0.3, y + r), (x - r * 0.7, y + r * 0.8)], fill)
+    stones = [stone(-6, -16, 4.5), stone(2, -6, 3.5), stone(-2, 4, 5.0), stone(9, 8, 4.0), stone(4, 15, 3.0),
+              stone(16, 14, 3.5)]
+    return group(face, *stones, rect(-28, 18, 56, 3, fill), transform="translate(3 0) scale(0.9)")
+
+
+def exclamation(fill=BLACK):
+    """The bold exclamation mark of the other dangers."""
+    return group(path("M-6 -26 L6 -26 L3 8 L-3 8 Z", fill=fill), circle(0, 17, 5.5, fill))
+
+
 def plane(fill=BLACK):
-    return group(path("M-26 2 L-18 2 L-8 -2 L8 -2 L24 -8 L26 -6 L14 2 L26 4 L26 6 L14 6 L8 10 L-8 10 "
-                      "L-18 6 L-26 6 Z", fill=fill),
-                 polygon([(-4, 2), (4, -18), (10, -18), (8, 2)], fill),
-                 polygon([(-4, 8), (4, 24), (10, 24), (8, 8)], fill))
+    """An aeroplane seen from above, climbing away to the upper left."""
+    return group(path("M0 -30 C3 -30 3.5 -26 3.5 -22 L3.5 20 L1.5 28 L-1.5 28 L-3.5 20 L-3.5 -22 C-3.5 -26 -3 -30 0 -30 Z",
+                      fill=fill),
+                 polygon([(-3, -8), (-29, 6), (-29, 11), (-3, 3), (3, 3), (29, 11), (29, 6), (3, -8)], fill),
+                 polygon([(-2, 17), (-12, 23), (-12, 27), (-2, 24), (2, 24), (12, 27), (12, 23), (2, 17)], fill),
+                 transform="rotate(-40)")
 
 
 def crossing_cross(double=False):
@@ -351,8 +401,8 @@ def _build():
         "a02": lambda: danger(p.curve("left")),
         "a03": lambda: danger(p.curve("right", True)),
         "a04": lambda: danger(p.curve("left", True)),
-        "a05": lambda: danger(p.bump()),
-        "a06": lambda: danger(p.speed_bump()),
+        "a05": lambda: danger(humps()),
+        "a06": lambda: danger(hump()),
         "a07": lambda: danger(p.narrowing("both")),
         "a08": lambda: danger(p.narrowing("right")),
         "a09": lambda: danger(p.narrowing("left")),
@@ -367,13 +417,13 @@ def _build():
         "a18": lambda: danger(horse_rider()),
         "a19": lambda: danger(p.slope()),
         "a20": lambda: danger(two_way()),
-        "a21": lambda: danger(p.rocks()),
+        "a21": lambda: danger(falling_rocks()),
         "a22": lambda: danger(p.quay()),
         "a23": lambda: danger(p.bicycle()),
         "a24": lambda: danger(plane()),
         "a25": lambda: danger(windsock()),
         "a26": lambda: danger(p.traffic_light()),
-        "a27": lambda: danger(p.exclamation()),
+        "a27": lambda: danger(exclamation()),
         "a28": lambda: danger(p.saint_andrew()),
         # Level crossings
         "b01": lambda: danger(p.barrier()),
@@ -400,8 +450,8 @@ def _build():
         "d03": lambda: signs.crossed(p.turn_arrow("left")),
         "d04": lambda: signs.crossed(p.turn_arrow("right")),
         "d05": lambda: signs.crossed(p.u_turn()),
-        "d06": lambda: signs.two_overtaking(),
-        "d07": lambda: signs.two_overtaking(trucks=True),
+        "d06": lambda: no_overtaking(),
+        "d07": lambda: no_overtaking(trucks=True),
         "d08": lambda: prohibition(fit(p.car(), 0.9)),
         "d09": lambda: prohibition(fit(p.truck(), 0.9)),
         "d10": lambda: prohibition(p.pedestrian()),
@@ -481,7 +531,7 @@ def _build():
         "n02": lambda: temporary(p.narrowing("both")),
         "n03": lambda: temporary(p.gravel()),
         "n04": lambda: temporary(p.queue()),
-        "n05": lambda: temporary(p.exclamation()),
+        "n05": lambda: temporary(exclamation()),
         # Motorway exits and forks
         "o01": lambda: advance_exit("1\u00a0000 m"),
         "o02": lambda: advance_exit("500 m"),
