@@ -4,6 +4,7 @@
 #include "src/rubs/CoursManager.h"
 #include "src/rubs/CoursMenu.h"
 #include "src/rubs/CoursPage.h"
+#include "src/rubs/DossierP.h"
 #include "src/rubs/Exam.h"
 #include "src/rubs/Help.h"
 #include "src/rubs/MainMenu.h"
@@ -20,6 +21,7 @@
 #include "src/rubs/StatsHisto.h"
 #include "src/rubs/StatsProgress.h"
 #include "src/rubs/StatsThema.h"
+#include "src/rubs/UserManager.h"
 #include "src/shell/BackgroundMain.h"
 #include "src/transition/Transitions.h"
 
@@ -68,8 +70,8 @@ const Screen kScreens[] = {
     // Road signs, profiles and preferences.
     {"rubs.Panneaux", make<PlaceholderRub>},
     {"rubs.PanneauxFull", make<PlaceholderRub>},
-    {"rubs.UserManager", make<PlaceholderRub>},
-    {"rubs.DossierP", make<PlaceholderRub>},
+    {"rubs.UserManager", make<UserManager>},
+    {"rubs.DossierP", make<DossierP>},
     {"rubs.Prefs", make<Prefs>},
     {"rubs.Help", make<Help>},
 };
