@@ -22,9 +22,7 @@ std::shared_ptr<shell::Main> startApplication(platform::Platform& platform, doub
     return launcher;
 }
 
-namespace {
-
-std::shared_ptr<shell::MainApp> startedApp(platform::Platform& platform) {
+std::shared_ptr<shell::MainApp> runningApp(platform::Platform& platform) {
     platform::Stage& stage = platform.stage();
     for (int i = 0; i < stage.numChildren(); ++i) {
         if (auto main = std::dynamic_pointer_cast<shell::Main>(stage.getChildAt(i))) {
@@ -34,6 +32,8 @@ std::shared_ptr<shell::MainApp> startedApp(platform::Platform& platform) {
     return nullptr;
 }
 
+namespace {
+
 bool allDigits(const std::string& id) {
     return !id.empty() && id.size() < 9 && std::all_of(id.begin(), id.end(), ::isdigit);
 }
@@ -41,7 +41,7 @@ bool allDigits(const std::string& id) {
 }  // namespace
 
 platform::Status launchTest(platform::Platform& platform, const std::string& id, const std::string& mode) {
-    std::shared_ptr<shell::MainApp> app = startedApp(platform);
+    std::shared_ptr<shell::MainApp> app = runningApp(platform);
     auto screen = app && app->mainRubManager() ? app->mainRubManager()->getCurrentInternalRub() : nullptr;
     if (!screen) {
         return platform::Status::failure("script", "the application shows no screen to launch a test from");
@@ -55,7 +55,7 @@ platform::Status launchTest(platform::Platform& platform, const std::string& id,
 
 platform::Status navigate(platform::Platform& platform, const std::vector<std::string>& path,
                           bool overLayer) {
-    std::shared_ptr<shell::MainApp> app = startedApp(platform);
+    std::shared_ptr<shell::MainApp> app = runningApp(platform);
     if (!app || !app->appManager()) {
         return platform::Status::failure("script", "the application has not started: no screen to move from");
     }

@@ -8,7 +8,8 @@
 
 namespace shell {
 class Main;
-}
+class MainApp;
+}  // namespace shell
 
 namespace hosts {
 
@@ -17,6 +18,10 @@ namespace hosts {
 // places the launcher, which loads the layout and starts it. delayMs is the launcher's wait before it chooses
 // the layout.
 std::shared_ptr<shell::Main> startApplication(platform::Platform& platform, double delayMs = 600);
+
+// The application started on the platform's stage, once its launcher has chosen the layout;
+// null before.
+std::shared_ptr<shell::MainApp> runningApp(platform::Platform& platform);
 
 // What a choice screen does to start a test: stores the series id (a number, or a trap id
 // "p1" to "p12") and the mode in the data store, then sends the launch request from the screen

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "hosts/common/AppChecks.h"
 #include "hosts/common/AppStart.h"
 #include "hosts/common/ScriptRunner.h"
 #include "platform/core/TraceLog.h"
@@ -75,8 +76,25 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
         std::printf("serving %s on https://127.0.0.1:%d\n", folder.c_str(), server->port());
         return platform::Status::success();
     };
+    hooks.stall = [&](const std::string& file, double bytes) -> platform::Status {
+        if (!server) {
+            return platform::Status::failure("script", "stall needs the content server of a serve step");
+        }
+        return server->setFaults(R"({"/)" + file + R"(": {"mode": "stall", "after": )" +
+                                 std::to_string(static_cast<int64_t>(bytes)) + R"(, "times": 1}})");
+    };
     hooks.launch = [&](const std::string& id, const std::string& mode) {
         return launchTest(platform, id, mode);
+    };
+    AppChecks checks(platform);
+    hooks.expect = [&](const std::string& check) {
+        // What the content server was asked is the host's to check, not the application's.
+        const std::string resumed = "resumed ";
+        if (check.starts_with(resumed)) {
+            return AppChecks::checkResumed(server ? server->requests() : std::vector<std::string>{},
+                                           check.substr(resumed.size()));
+        }
+        return checks.check(check);
     };
     hooks.navigate = [&](const std::vector<std::string>& path, bool overLayer) {
         return navigate(platform, path, overLayer);

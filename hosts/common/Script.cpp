@@ -22,6 +22,10 @@ constexpr Range kSettle{1, 3600 * 1000};
 constexpr Range kScale{0.01, 100};
 constexpr Range kScreen{1, 8192};
 constexpr size_t kMaxNameLength = 100;
+constexpr Range kRepeat{1, 1000};
+constexpr Range kBytes{0, 1e9};
+// The steps of a whole script once its repeated blocks are played out.
+constexpr size_t kMaxSteps = 200000;
 
 enum class Words { None, One, Rest, FileName, Path };
 
@@ -54,8 +58,11 @@ const std::map<std::string, Form>& forms() {
         {"background", {K::Background, {}}},
         {"foreground", {K::Foreground, {}}},
         {"serve", {K::Serve, {}, false, 0, Words::Path}},
+        {"stall", {K::Stall, {kBytes}, false, 0, Words::Path}},
         {"screenshot", {K::Screenshot, {}, false, 0, Words::FileName}},
         {"launch", {K::Launch, {}, false, 0, Words::Rest}},
+        {"expect", {K::Expect, {}, false, 0, Words::Rest}},
+        {"await", {K::Await, {}, false, 0, Words::Rest}},
         {"go", {K::Go, {}, false, 0, Words::Rest}},
         {"over", {K::Over, {}, false, 0, Words::Rest}},
     };
@@ -124,6 +131,16 @@ bool isScreenPath(const std::string& text) {
     return count > 0;
 }
 
+// A path inside the served folder: letters, digits, '.', '_', '-' and '/', no ".." part.
+bool isServedPath(const std::string& path) {
+    if (path.empty() || path.size() > 200 || path[0] == '/' || path.find("..") != std::string::npos) {
+        return false;
+    }
+    return std::all_of(path.begin(), path.end(), [](unsigned char ch) {
+        return std::isalnum(ch) || ch == '.' || ch == '_' || ch == '-' || ch == '/';
+    });
+}
+
 // Reads one number word; the whole word must be a number.
 bool readNumber(std::istringstream& words, double& value) {
     std::string word;
@@ -139,6 +156,13 @@ bool readNumber(std::istringstream& words, double& value) {
 
 platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
     std::vector<ScriptStep> steps;
+    // The open repeat blocks, innermost last: where each block's steps start, its count, its line.
+    struct Block {
+        size_t start;
+        size_t count;
+        int line;
+    };
+    std::vector<Block> blocks;
     std::istringstream lines(text);
     std::string raw;
     int lineNo = 0;
@@ -152,11 +176,42 @@ platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
         std::istringstream words(line);
         std::string verb;
         words >> verb;
-        auto it = forms().find(verb);
         auto bad = [&](const std::string& why) {
             return platform::Result<std::vector<ScriptStep>>::failure(
                 "script", "line " + std::to_string(lineNo) + ": " + why + ": " + line);
         };
+        if (verb == "repeat") {
+            double count = 0;
+            std::string extra;
+            if (!readNumber(words, count) || (words >> extra) || count != std::floor(count) ||
+                count < kRepeat.min || count > kRepeat.max) {
+                return bad("repeat takes a whole count between 1 and 1000");
+            }
+            blocks.push_back({steps.size(), static_cast<size_t>(count), lineNo});
+            continue;
+        }
+        if (verb == "end") {
+            if (blocks.empty()) {
+                return bad("end without a repeat");
+            }
+            if (!(words >> std::ws).eof()) {
+                return bad("unexpected words at the end");
+            }
+            const Block block = blocks.back();
+            blocks.pop_back();
+            const size_t length = steps.size() - block.start;
+            if (steps.size() + length * (block.count - 1) > kMaxSteps) {
+                return bad("the repeated steps would pass " + std::to_string(kMaxSteps) + " steps");
+            }
+            steps.reserve(steps.size() + length * (block.count - 1));
+            for (size_t round = 1; round < block.count; ++round) {
+                for (size_t i = 0; i < length; ++i) {
+                    steps.push_back(steps[block.start + i]);
+                }
+            }
+            continue;
+        }
+        auto it = forms().find(verb);
         if (it == forms().end()) {
             return bad("unknown step");
         }
@@ -195,12 +250,18 @@ platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
             return bad("a screenshot name is a plain file name of letters, digits, '.', '_' and '-'");
         } else if (form.kind == ScriptStep::Kind::Launch && !isLaunchChoice(rest)) {
             return bad("launch takes a series id (1 to 10013, or p1 to p12) and a mode");
+        } else if (form.kind == ScriptStep::Kind::Stall && !isServedPath(rest)) {
+            return bad("stall takes a byte count and a path of letters, digits, '.', '_', '-' and '/'");
         } else if ((form.kind == ScriptStep::Kind::Go || form.kind == ScriptStep::Kind::Over) &&
                    !isScreenPath(rest)) {
             return bad("a screen path is up to 8 ids of letters, digits and dots, separated by spaces");
         }
         step.text = rest;
         steps.push_back(std::move(step));
+    }
+    if (!blocks.empty()) {
+        return platform::Result<std::vector<ScriptStep>>::failure(
+            "script", "line " + std::to_string(blocks.back().line) + ": repeat without an end");
     }
     return steps;
 }

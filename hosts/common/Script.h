@@ -24,13 +24,24 @@ namespace hosts {
 //   background / foreground       the application leaves or comes back to the front
 //   serve FOLDER                  starts the local content server on FOLDER for the rest of
 //                                 the run; the application fetches its packs from it
+//   stall BYTES FILE              the content server answers the next request of FILE (its path
+//                                 in the served folder) with BYTES body bytes, then holds the
+//                                 connection open, as a network that stops part way through
 //   screenshot NAME               writes NAME.png into the output folder
 //   launch SERIES MODE            the application's choice of a test: the series id (a number,
 //                                 or p1..p12) and the mode stored, then the launch request sent
 //                                 from the screen shown, as a series grid does
+//   expect CHECK                  a check of the application's state (AppChecks: the screen
+//                                 shown, the quiz run, the packs, the profile's history); the
+//                                 run fails when it does not hold
+//   await CHECK                   lets the asynchronous work land and the virtual clock run on
+//                                 in small steps until the check holds (a minute of real time
+//                                 at most)
 //   go ID...                      the navigation request of a screen: the main tree moves to
 //                                 the path (ids such as 8, 3 1 or 4 1.1), recorded in the history
 //   over ID...                    the over-layer opens on the path (over 4: the help screen)
+//   repeat N ... end              the steps between the two lines played N times (1 to 1000);
+//                                 blocks nest, and a step keeps the line it was written on
 // Numbers must be finite and within a range that suits their step (a wait of at most a day,
 // coordinates within 100,000 pixels); a screenshot name is a plain file name (letters, digits,
 // '.', '_', '-', not starting with '.'), so nothing is written outside the output folder.
@@ -52,8 +63,11 @@ struct ScriptStep {
         Background,
         Foreground,
         Serve,
+        Stall,
         Screenshot,
         Launch,
+        Expect,
+        Await,
         Go,
         Over
     };
@@ -65,6 +79,8 @@ struct ScriptStep {
 
 // The real-time limit of a settle step that gives none.
 constexpr int64_t kDefaultSettleMs = 10000;
+// The real-time limit of an await step.
+constexpr int64_t kAwaitMs = 60000;
 
 // Parses a whole script; the error names the line that is wrong.
 platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text);

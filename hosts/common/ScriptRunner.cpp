@@ -1,5 +1,6 @@
 #include "hosts/common/ScriptRunner.h"
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -13,6 +14,9 @@ namespace {
 
 constexpr int kDragSteps = 10;
 constexpr int kPinchSteps = 8;
+// An await step's round: the real time given to the work under way, then the virtual time.
+constexpr int64_t kAwaitSettleMs = 20;
+constexpr int64_t kAwaitAdvanceMs = 20;
 
 std::optional<platform::StageOrientation> orientationNamed(const std::string& name) {
     using platform::StageOrientation;
@@ -52,6 +56,23 @@ void ScriptRunner::pinch(double x, double y, double scale, double ms) {
         input.zoom(platform::GesturePhase::Update, step, x, y);
     }
     input.zoom(platform::GesturePhase::End, 1.0, x, y);
+}
+
+platform::Status ScriptRunner::await(const std::string& check) {
+    if (!_hooks.expect) {
+        return platform::Status::failure("script", "this host cannot check the application");
+    }
+    auto& loop = _platform.loop();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAwaitMs);
+    for (;;) {
+        platform::Status status = _hooks.expect(check);
+        if (status.ok() || std::chrono::steady_clock::now() >= deadline) {
+            return status;
+        }
+        // Work still under way is what the step waits for: a settle that times out is no fault.
+        (void)loop.settle(kAwaitSettleMs);
+        loop.advance(kAwaitAdvanceMs);
+    }
 }
 
 platform::Status ScriptRunner::runStep(const ScriptStep& step) {
@@ -129,6 +150,13 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
                 return platform::Status::failure("script", "this host cannot start a content server");
             }
             return _hooks.serve(step.text);
+        case K::Stall:
+            if (!_hooks.stall) {
+                return platform::Status::failure("script", "this host cannot stall the content server");
+            }
+            return _hooks.stall(step.text, n[0]);
+        case K::Await:
+            return await(step.text);
         case K::Launch: {
             if (!_hooks.launch) {
                 return platform::Status::failure("script", "this host cannot launch a test");
@@ -138,6 +166,11 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
             words >> id >> mode;
             return _hooks.launch(id, mode);
         }
+        case K::Expect:
+            if (!_hooks.expect) {
+                return platform::Status::failure("script", "this host cannot check the application");
+            }
+            return _hooks.expect(step.text);
         case K::Go:
         case K::Over: {
             if (!_hooks.navigate) {

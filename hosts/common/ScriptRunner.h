@@ -19,8 +19,12 @@ class ScriptRunner {
         std::function<void(const std::string& text)> typeText;
         // Starts the local content server on a folder and points the application at it.
         std::function<platform::Status(const std::string& folder)> serve;
+        // Makes the content server hold the next request of a served file after some bytes.
+        std::function<platform::Status(const std::string& file, double bytes)> stall;
         // Stores a series id and mode in the application and sends its launch request.
         std::function<platform::Status(const std::string& id, const std::string& mode)> launch;
+        // Checks the application's state (the rest of an "expect" line).
+        std::function<platform::Status(const std::string& check)> expect;
         // Moves the main tree (or opens the over-layer) along a screen path.
         std::function<platform::Status(const std::vector<std::string>& path, bool overLayer)> navigate;
     };
@@ -33,6 +37,7 @@ class ScriptRunner {
   private:
     platform::Status runStep(const ScriptStep& step);
     void pinch(double x, double y, double scale, double ms);
+    platform::Status await(const std::string& check);
 
     platform::Platform& _platform;
     Hooks _hooks;

@@ -78,6 +78,18 @@ bool movesAsOne(const DisplayObject& node, const DisplayObject& root) {
     return true;
 }
 
+// Whether a subtree drawn last frame now stands elsewhere with the same size: it started to
+// slide, and its picture serves from this frame on.
+bool onlyShifted(const BoundsMap& last, const DisplayObject* node, const Rectangle& now) {
+    auto before = last.find(node);
+    if (before == last.end()) {
+        return false;
+    }
+    const Rectangle& was = before->second;
+    return (was.x != now.x || was.y != now.y) && std::abs(was.width - now.width) < 1e-6 &&
+           std::abs(was.height - now.height) < 1e-6;
+}
+
 void addToRegion(cairo_region_t* region, const Rectangle& r, int width, int height) {
     if (r.isEmpty()) {
         return;
@@ -308,8 +320,9 @@ void Renderer::trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& ch
         }
         Moving entry{object->lifeToken(), stage.matrix() * node->concatenatedMatrix(), false};
         auto before = _moving.find(node);
-        entry.picture = before != _moving.end() && sameLinearPart(before->second.matrix, entry.matrix) &&
-                        movesAsOne(*node, *node);
+        bool still = before != _moving.end() ? sameLinearPart(before->second.matrix, entry.matrix)
+                                             : onlyShifted(_lastBounds, node, drawn->second);
+        entry.picture = still && movesAsOne(*node, *node);
         now.emplace(node, std::move(entry));
     }
     int w = width(), h = height();
@@ -406,6 +419,7 @@ RenderStats Renderer::render(Stage& stage) {
     stats.damageRects = cairo_region_num_rectangles(damage);
     stats.objectsPainted = painted;
     stats.cacheRenders = cacheRenders;
+    stats.fromPictures = static_cast<int>(_fromPicture.size());
     cairo_region_destroy(damage);
     ++_framesDrawn;
     if (!_fromPicture.empty()) {

@@ -24,8 +24,10 @@ struct RenderStats {
     Rectangle damage;
     int damageRects = 0;
     int objectsPainted = 0;
-    // Cached pictures (cacheAsBitmap) drawn anew.
+    // Cached pictures (cacheAsBitmap, or of a moving container) drawn anew.
     int cacheRenders = 0;
+    // Moving containers drawn from their picture instead of their tree.
+    int fromPictures = 0;
 };
 
 // Draws a stage's display tree into an opaque ARGB image at device pixels, one pixel per stage
@@ -36,9 +38,11 @@ struct RenderStats {
 // cut into bands of whole rows drawn at once on several threads, each with its own Cairo
 // context over its rows of the image; the picture is the same as drawn in one piece.
 // A large container that only moves from one frame to the next (a screen sliding in or out, a
-// slide panned) is drawn into a picture once and that picture composited while it keeps
-// moving, at the nearest whole pixel; when it stops, or anything inside it changes, it is drawn
-// again from its tree. Fills and strokes drawn again in one piece take their coverage from
+// slide panned) is drawn into a picture once, at whole pixels (where masks kept from its
+// drawing at rest serve), from the first frame it moves, and that picture composited while it
+// keeps moving, at the nearest whole pixel; when it stops, or anything inside it changes, it is
+// drawn again from its tree. Any other change of its own (its alpha) takes a picture from its
+// second frame. Fills and strokes drawn again in one piece take their coverage from
 // masks kept since they were last drawn (CoverageCache).
 class Renderer {
   public:

@@ -280,7 +280,17 @@ bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, 
     uint64_t key = BitmapCache::contentKey(node);
     if (!entry.valid || entry.contentKey != key || !BitmapCache::reusable(entry.matrix, content, snap)) {
         BitmapCache::release(entry);
-        Rectangle b = roundedOut(contentBounds(node, content, _worldToDevice, nullptr));
+        // A moving picture is drawn at whole pixels, where a screen at rest usually stands: the
+        // masks kept from its drawing there serve again.
+        Matrix drawn = content;
+        Matrix worldToDevice = _worldToDevice;
+        if (snap) {
+            drawn.tx = std::round(content.tx);
+            drawn.ty = std::round(content.ty);
+            worldToDevice =
+                Matrix::translation(drawn.tx - content.tx, drawn.ty - content.ty) * _worldToDevice;
+        }
+        Rectangle b = roundedOut(contentBounds(node, drawn, worldToDevice, nullptr));
         if (b.isEmpty()) {
             return true;
         }
@@ -297,16 +307,16 @@ bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, 
         cairo_t* cr = cairo_create(surface);
         TreePainter inner(cr, _ctx.quality());
         inner.setSmoothAll(_ctx.smoothAll());
-        inner.setWorldToDevice(_worldToDevice);
+        inner.setWorldToDevice(worldToDevice);
         inner.setCache(_cache);
         inner.setContentLock(_contentLock);
         inner.setCoverageCache(_ctx.coverageCache());
-        inner.paintOwnAndChildren(node, content);
+        inner.paintOwnAndChildren(node, drawn);
         cairo_destroy(cr);
         // The inner painter may have added entries, so look the entry up again.
         BitmapCache::Entry& fresh = _cache->entry(node);
         fresh.surface = surface;
-        fresh.matrix = content;
+        fresh.matrix = drawn;
         fresh.contentKey = key;
         fresh.valid = true;
         _objectsPainted += inner.objectsPainted();

@@ -5,6 +5,7 @@
 #include "platform/storage/Path.h"
 #include "src/appdata/AppData.h"
 #include "src/appdata/PackCheck.h"
+#include "src/appdata/SeriePack.h"
 
 namespace rubs {
 
@@ -70,6 +71,28 @@ platform::Result<std::vector<std::uint8_t>> CoursMedia::readPicture(platform::Sq
         return blob.error();
     }
     return unwrapPicture(*blob);
+}
+
+platform::Result<std::vector<std::uint8_t>> CoursMedia::readVideo(platform::SqlConnection& pPack,
+                                                                  const std::string& pKey) {
+    auto rows = pPack.query("SELECT filelength, filedata FROM serie WHERE filename = ? LIMIT 1",
+                            {platform::SqlValue(pKey)});
+    if (!rows) {
+        return rows.error();
+    }
+    if (rows->rows.empty() || rows->rows[0].size() < 2) {
+        return platform::Error{"no-row", "the lesson pack has no row " + pKey};
+    }
+    const std::int64_t length = rows->rows[0][0].toInt();
+    std::vector<std::uint8_t> blob = rows->rows[0][1].takeBytes();
+    if (blob.size() > kMaxVideoBytes) {
+        return platform::Error{"too-large", pKey + " holds " + std::to_string(blob.size()) + " bytes"};
+    }
+    auto video = appdata::SeriePack::tail(blob, length);
+    if (!video) {
+        return platform::Error{"bad-media", video.error().describe()};
+    }
+    return std::move(*video);
 }
 
 }  // namespace rubs

@@ -17,10 +17,12 @@ namespace rubs {
 //
 // The pack comes from the network, so its bytes are not trusted: a picture or an animation must
 // be one AMF3 byte array that fills its blob (its length checked by the reader), at most
-// kMaxMediaBytes long; a narration is the whole blob, as long.
+// kMaxMediaBytes long; a narration is the whole blob, as long; a video row at most
+// kMaxVideoBytes.
 class CoursMedia {
   public:
     static constexpr std::size_t kMaxMediaBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t kMaxVideoBytes = 64 * 1024 * 1024;
 
     // "page" + pageId + "\" + file.
     static std::string packKey(const std::string& pPageId, const std::string& pFile);
@@ -40,6 +42,11 @@ class CoursMedia {
     // readRow then unwrapPicture.
     static platform::Result<std::vector<std::uint8_t>> readPicture(platform::SqlConnection& pPack,
                                                                    const std::string& pKey);
+    // The video file of a row stored as the series packs store theirs: the last `filelength`
+    // bytes of the blob. Errors: "no-row", "too-large", "bad-media" for a length the blob does
+    // not hold, SQLite's.
+    static platform::Result<std::vector<std::uint8_t>> readVideo(platform::SqlConnection& pPack,
+                                                                 const std::string& pKey);
 };
 
 }  // namespace rubs

@@ -388,7 +388,11 @@ platform::Status MainApp::buildPopups() {
     AppData::popupHelp = _popHelp;
     _popHelp->addEventListener(PopHelp::ON_CLOSE_RQT, this, &MainApp::closeHelp);
 
-    _popCoursPlayer = std::make_shared<lessons::PopPlayer>();
+    auto player = lessons::PopPlayer::create(library);
+    if (!player) {
+        return player.error();
+    }
+    _popCoursPlayer = *player;
     AppData::popupPlayer = _popCoursPlayer;
     _popCoursPlayer->addEventListener(lessons::PopPlayer::ON_SHOW_RQT, this, &MainApp::showCoursPlayer);
     _popCoursPlayer->addEventListener(lessons::PopPlayer::ON_CLOSE_RQT, this, &MainApp::closeCoursPlayer);

@@ -185,6 +185,12 @@ bool MainApp::backOnTopPopup() {
         if (std::find(popups.begin(), popups.end(), child.get()) == popups.end()) {
             continue;
         }
+        // The lesson player closes as its close button closes it, in landscape too, where the
+        // button is hidden: the screens behind it never move while it shows.
+        if (child == _popCoursPlayer) {
+            _popCoursPlayer->close();
+            return true;
+        }
         // A popup without a close or cancel button showing takes the key and stays.
         if (auto* container = dynamic_cast<platform::DisplayObjectContainer*>(child.get())) {
             if (auto button = closeButtonOf(*container)) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "hosts/common/Script.h"
 #include "hosts/common/ScriptRunner.h"
 #include "platform/core/PendingWork.h"
@@ -62,11 +64,56 @@ TEST(Script, ParsesEveryStepAndNamesTheBadLine) {
              Bad{"launch 10014 oral\n", "launch takes a series id"},
              Bad{"launch 007 base\n", "launch takes a series id"},
              Bad{"launch -1 base\n", "launch takes a series id"},
+             Bad{"expect\n", "expected a word after the step"},
              // A screen path is ids, nothing that could be read as anything else.
              Bad{"go\n", "expected a word"},
              Bad{"go 3,1\n", "a screen path is"},
              Bad{"over ../4\n", "a screen path is"},
              Bad{"go 1 2 3 4 5 6 7 8 9\n", "a screen path is"},
+             // A stalled file is a path inside the served folder, which becomes part of the fault table.
+             Bad{"stall 100 ../etc/passwd\n", "stall takes a byte count and a path"},
+             Bad{"stall 100 /abs.db\n", "stall takes a byte count and a path"},
+             Bad{"stall 100 a\"b.db\n", "stall takes a byte count and a path"},
+             Bad{"stall s1.db\n", "expected 1 numbers"},
+             Bad{"await\n", "expected a word"},
+         }) {
+        auto r = parseScript(bad.text);
+        ASSERT_FALSE(r.ok()) << bad.text;
+        EXPECT_NE(r.error().message.find(bad.why), std::string::npos) << r.error().message;
+    }
+}
+
+TEST(Script, RepeatPlaysItsBlockOutWithTheLinesItWasWrittenOn) {
+    auto steps = parseScript(
+        "wait 1\n"
+        "repeat 3\n"
+        "  tap 1 1\n"
+        "  repeat 2\n"
+        "    key back\n"
+        "  end\n"
+        "end\n"
+        "screenshot done\n");
+    ASSERT_TRUE(steps.ok()) << steps.error().describe();
+    std::vector<int> lines;
+    for (const ScriptStep& step : *steps) {
+        lines.push_back(step.line);
+    }
+    EXPECT_EQ(lines, (std::vector<int>{1, 3, 5, 5, 3, 5, 5, 3, 5, 5, 8}));
+
+    struct Bad {
+        const char* text;
+        const char* why;
+    };
+    for (const auto& bad : {
+             Bad{"repeat 2\nwait 1\n", "line 1: repeat without an end"},
+             Bad{"wait 1\nend\n", "line 2: end without a repeat"},
+             Bad{"repeat 0\nend\n", "repeat takes a whole count"},
+             Bad{"repeat 1.5\nend\n", "repeat takes a whole count"},
+             Bad{"repeat 1001\nend\n", "repeat takes a whole count"},
+             Bad{"repeat 2 3\nend\n", "repeat takes a whole count"},
+             Bad{"repeat 2\nwait 1\nend now\n", "line 3: unexpected words"},
+             // Nested counts multiply: a few lines must not make a script of millions of steps.
+             Bad{"repeat 1000\nrepeat 1000\nwait 1\nend\nend\n", "line 5: the repeated steps would pass"},
          }) {
         auto r = parseScript(bad.text);
         ASSERT_FALSE(r.ok()) << bad.text;
@@ -118,6 +165,35 @@ TEST(Script, SettleTakesAnOptionalLimit) {
     EXPECT_EQ((*steps)[0].numbers, (std::vector<double>{static_cast<double>(kDefaultSettleMs)}));
     EXPECT_EQ((*steps)[1].numbers, (std::vector<double>{250}));
     EXPECT_EQ((*steps)[4].text, "build/content");
+}
+
+// An await step runs the clock on until the check holds: here a timer due in 500 ms of virtual
+// time, with work of another thread posted back meanwhile.
+TEST(Script, AwaitRunsTheClockUntilTheCheckHolds) {
+    platform::testing::Headless host(200, 200);
+    bool due = false;
+    bool posted = false;
+    host.platform().loop().callLater(500, [&] { due = true; });
+    auto held = platform::PendingWork::begin("http");
+    std::thread worker([&] {
+        host.platform().loop().post([&] {
+            posted = true;
+            held.reset();
+        });
+    });
+    std::vector<std::string> checks;
+    ScriptRunner::Hooks hooks;
+    hooks.expect = [&](const std::string& check) {
+        checks.push_back(check);
+        return due && posted ? platform::Status::success() : platform::Status::failure("expect", "not yet");
+    };
+    auto status = ScriptRunner(host.platform(), hooks).run(*parseScript("await timer fired\n"));
+    worker.join();
+    ASSERT_TRUE(status.ok()) << status.error().describe();
+    EXPECT_GE(host.now(), 500);
+    EXPECT_LT(host.now(), 1000);
+    EXPECT_EQ(checks.back(), "timer fired");
+    EXPECT_FALSE(ScriptRunner(host.platform(), {}).run(*parseScript("await x\n")).ok());
 }
 
 TEST(Script, SettleFailureNamesTheLineAndWhatIsPending) {

@@ -558,9 +558,10 @@ TEST(Renderer, CachedPicturesAreRedrawnOnlyWhenTheirSubtreeChanges) {
     }
 }
 
-// A large container that only moves is drawn into a picture on its second moving frame, then
-// composited; a change inside it draws it from its tree again, with the change, until it has
-// moved a frame unchanged; once it stops, the frame is exactly what a fresh drawing gives.
+// A large container that only moves is drawn into a picture on its first moving frame, then
+// composited; a change inside it draws it from its tree again, with the change, and the next
+// frame that only moves it makes a new picture; once it stops, the frame is exactly what a fresh
+// drawing gives.
 TEST(Renderer, MovingSubtreeIsDrawnFromItsPictureUntilItsContentChanges) {
     RenderScene scene(400, 400);
     auto screen = std::make_shared<Sprite>();
@@ -577,9 +578,9 @@ TEST(Renderer, MovingSubtreeIsDrawnFromItsPictureUntilItsContentChanges) {
         screen->setX(screen->x() + by);
         return scene.render();
     };
-    EXPECT_EQ(slide(-20.3).cacheRenders, 0) << "first moving frame: drawn from the tree";
-    EXPECT_EQ(slide(-20.3).cacheRenders, 1) << "second: its picture is made";
+    EXPECT_EQ(slide(-20.3).cacheRenders, 1) << "first moving frame: its picture is made";
     EXPECT_EQ(slide(-20.3).cacheRenders, 0) << "then only composited";
+    EXPECT_EQ(slide(-20.3).cacheRenders, 0);
     EXPECT_EQ(scene.pixel(139, 200), 0xE74C3Cu);
 
     badge->graphics().clear();
@@ -588,7 +589,6 @@ TEST(Renderer, MovingSubtreeIsDrawnFromItsPictureUntilItsContentChanges) {
     RenderStats changed = slide(-20.3);
     EXPECT_EQ(changed.cacheRenders, 0) << "content changed: drawn from the tree";
     EXPECT_EQ(scene.pixel(119, 200), 0x27AE60u);
-    EXPECT_EQ(slide(-20.3).cacheRenders, 0) << "one frame without change first";
     EXPECT_EQ(slide(-20.3).cacheRenders, 1) << "a new picture, with the change";
     EXPECT_EQ(slide(-20.3).cacheRenders, 0);
     EXPECT_EQ(scene.pixel(59, 200), 0x27AE60u);

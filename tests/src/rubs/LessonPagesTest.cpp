@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Snapshot.h"
 #include "platform/storage/Path.h"
 #include "src/lessons/GestCoursMenu.h"
 #include "src/lessons/PopPlayer.h"
@@ -245,6 +246,24 @@ TEST_F(LessonPagesTest, ThumbnailsComeFromThePackAtHalfSizeOnAHandset) {
     ASSERT_TRUE(tall.thumbnail);
     ASSERT_TRUE(tall.thumbnail->scrollRect());
     EXPECT_DOUBLE_EQ(tall.thumbnail->scrollRect()->height, tall.height - 2);
+}
+
+TEST_F(LessonPagesTest, SnapshotsOfTheSixLayoutsOnAHandset) {
+    startPages("iphone8");
+    // One page of each layout, with its thumbnails decoded.
+    const std::pair<const char*, const char*> cases[] = {
+        {"1", "page-rows-handset.png"},       {"4", "page-columns-handset.png"},
+        {"9", "page-whole-handset.png"},      {"7", "page-row-cells-handset.png"},
+        {"14", "page-cells-row-handset.png"}, {"11", "page-four-handset.png"},
+    };
+    for (const auto& [id, file] : cases) {
+        openGroup({id});
+        ASSERT_TRUE(h->settle());
+        h->advance(50);
+        auto result =
+            platform::Snapshot::compareStage(h->stage(), std::string(ROADCODE_TEST_DATA) + "/" + file);
+        EXPECT_TRUE(result.ok) << file << ": " << result.message;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@ signs: red-bordered triangles for dangers, red rings for prohibitions, blue disc
 obligations, blue squares for indications, yellow grounds for temporary signs.
 """
 
+import math
+
 from ..svg import circle, el, group, path, polygon, rect, text
 from . import pictos, signs
 from .palette import BLACK, BLUE, GREEN, GREY, RED, WHITE, YELLOW
@@ -15,6 +17,7 @@ BOLD = "HelveticaNeue-Bold"
 BROWN = "#7A4A26"
 MOTORWAY_BLUE = "#1F5FAF"
 ROUTE_GREEN = "#1E7B45"
+AMBER = "#F29100"
 
 
 def fit(node, scale=1.0, dx=0.0, dy=0.0):
@@ -91,11 +94,117 @@ def sheep(fill=BLACK):
                  path("M-10 6 L-10 16 M-4 6 L-4 16 M6 6 L6 16 M11 6 L11 16", stroke=fill, stroke_width=2.5))
 
 
+def cow(fill=BLACK):
+    """A cow standing to the right: deep body, head low, horns and tail."""
+    return group(
+        path("M-22 -12 C-22 -15 -19 -16 -16 -16 L10 -16 C14 -16 16 -14 18 -11 L24 -12 L28 -6 L26 0 L21 0 "
+             "L16 -2 L15 6 L14 18 L10 18 L9 8 L-12 8 L-13 18 L-17 18 L-18 6 C-21 3 -22 0 -22 -6 Z", fill=fill),
+        path("M21 -11 L19 -17 M25 -11 L27 -17", stroke=fill, stroke_width=2.5, stroke_linecap="round"),
+        path("M-22 -12 C-27 -8 -27 0 -26 8", stroke=fill, stroke_width=2.0, stroke_linecap="round"),
+        transform="translate(0 2)")
+
+
+def horse_rider(fill=BLACK):
+    """A rider on a horse walking to the right."""
+    horse = path("M-20 -2 C-20 -8 -14 -10 -8 -10 L8 -10 L14 -20 L18 -24 L24 -20 L26 -16 L22 -14 L18 -14 "
+                 "L14 -4 L14 4 L16 16 L12 16 L10 6 L6 4 L-10 4 L-12 8 L-10 16 L-14 16 L-16 6 L-20 4 "
+                 "L-26 10 L-24 2 Z", fill=fill)
+    rider = group(circle(-1, -30, 4.5, fill), path("M-5 -25 L3 -25 L4 -14 L1 -6 L-3 -6 L-2 -14 Z", fill=fill),
+                  path("M-1 -10 L4 2", stroke=fill, stroke_width=3.0, stroke_linecap="round"))
+    return group(horse, rider, transform="translate(0 4)")
+
+
+def two_way(fill=BLACK):
+    """Traffic both ways, as driven on the right: the oncoming arrow down on the left, one's own
+    arrow up on the right."""
+    return group(pictos.two_way(fill), transform="scale(-1 1)")
+
+
+def leaping_deer(fill=BLACK):
+    """A stag in mid-leap to the right: forelegs reaching forward, hind legs stretched back."""
+    body = path("M-16 -6 L-8 -9 L6 -10 L10 -12 L14 -18 L17 -23 L20 -23 L26 -18 L25 -15 L18 -15 L16 -10 "
+                "L15 -4 L20 1 L25 8 L22 10 L15 4 L11 0 L-2 1 L-10 1 L-16 5 L-26 11 L-28 8 L-19 1 L-19 -3 "
+                "L-22 -8 Z", fill=fill)
+    legs = path("M12 -1 L17 6 L14 11 M-12 0 L-20 8 L-24 16", stroke=fill, stroke_width=2.6,
+                stroke_linecap="round", stroke_linejoin="round")
+    antlers = path("M17 -23 L13 -30 L8 -32 M13 -30 L13 -35 M19 -23 L20 -31 L25 -34 M20 -28 L17 -33",
+                   stroke=fill, stroke_width=2.0, stroke_linecap="round", stroke_linejoin="round")
+    return group(body, legs, antlers, transform="translate(0 6)")
+
+
+def windsock():
+    """A red and white windsock on its pole, blown to the right."""
+    def edge(x):
+        t = (x + 19) / 41
+        return -22 + 6 * t, -2 - 4 * t
+    cuts = [-19, -9, 1, 11, 22]
+    bands = []
+    for i in range(4):
+        (x0, x1) = cuts[i], cuts[i + 1]
+        (t0, b0), (t1, b1) = edge(x0), edge(x1)
+        bands.append(polygon([(x0, t0), (x1, t1), (x1, b1), (x0, b0)], RED if i % 2 == 0 else WHITE))
+    outline = polygon([(-19, -22), (22, -16), (22, -6), (-19, -2)], "none", stroke=BLACK, stroke_width=1.5)
+    return group(rect(-23, -25, 4, 52, BLACK), *bands, outline, transform="translate(0 2)")
+
+
+def roundabout(fill=BLACK):
+    """Three arrows chasing each other anticlockwise round a circle, as traffic drives a roundabout."""
+    parts = []
+    radius = 17.0
+    for start in (90, 210, 330):
+        a0, a1 = math.radians(start), math.radians(start + 78)
+        x0, y0 = radius * math.cos(a0), -radius * math.sin(a0)
+        x1, y1 = radius * math.cos(a1), -radius * math.sin(a1)
+        dx, dy = -math.sin(a1), -math.cos(a1)
+        nx, ny = -dy, dx
+        parts.append(path(f"M{x0:.2f} {y0:.2f} A{radius:g} {radius:g} 0 0 0 {x1:.2f} {y1:.2f}", stroke=fill,
+                          stroke_width=6.0))
+        parts.append(polygon([(x1 + 7 * nx, y1 + 7 * ny), (x1 + 12 * dx, y1 + 12 * dy), (x1 - 7 * nx, y1 - 7 * ny)],
+                             fill))
+    return group(*parts)
+
+
+def chained_tyre(fill=WHITE, ground=BLUE):
+    """A tyre seen from the side, the cross links of a snow chain over its tread."""
+    links = []
+    for step in range(14):
+        angle = math.radians(step * 360 / 14)
+        c, s = math.cos(angle), math.sin(angle)
+        links.append(f"M{16.5 * c:.2f} {16.5 * s:.2f} L{25.5 * c:.2f} {25.5 * s:.2f}")
+    return group(el("circle", cx=0.0, cy=0.0, r=21.0, fill="none", stroke=fill, stroke_width=11.0),
+                 path(" ".join(links), stroke=ground, stroke_width=2.2),
+                 el("circle", cx=0.0, cy=0.0, r=21.0, fill="none", stroke=ground, stroke_width=1.5),
+                 circle(0, 0, 8, fill), circle(0, 0, 3, ground))
+
+
+def car_from_behind(fill=BLACK):
+    """A car seen from behind: cabin with its white rear window over the body, the wheels showing under it."""
+    return group(polygon([(-9, -15), (9, -15), (13, -4), (-13, -4)], fill),
+                 polygon([(-7, -12.5), (7, -12.5), (9.5, -6), (-9.5, -6)], WHITE),
+                 rect(-16, -5, 32, 14, fill, rx=3.0), rect(-5, 1, 10, 4, WHITE),
+                 rect(-15, 8, 7, 7, fill, rx=1.5), rect(8, 8, 7, 7, fill, rx=1.5))
+
+
+def truck_from_behind(fill=BLACK):
+    """A lorry seen from behind: the tall box with its doors, the twin wheels under it."""
+    return group(rect(-15, -22, 30, 32, fill, rx=1.5), path("M0 -19 L0 7", stroke=WHITE, stroke_width=1.2),
+                 rect(-15, 10, 9, 6, fill, rx=1.5), rect(6, 10, 9, 6, fill, rx=1.5))
+
+
+def no_overtaking(trucks=False):
+    """Overtaking forbidden: the one who would overtake, red, on the left of the black car he would pass."""
+    left = truck_from_behind(RED) if trucks else car_from_behind(RED)
+    return prohibition(group(group(left, transform="translate(-16.5 0)"),
+                             group(car_from_behind(BLACK), transform="translate(16.5 0)")))
+
+
 def plane(fill=BLACK):
-    return group(path("M-26 2 L-18 2 L-8 -2 L8 -2 L24 -8 L26 -6 L14 2 L26 4 L26 6 L14 6 L8 10 L-8 10 "
-                      "L-18 6 L-26 6 Z", fill=fill),
-                 polygon([(-4, 2), (4, -18), (10, -18), (8, 2)], fill),
-                 polygon([(-4, 8), (4, 24), (10, 24), (8, 8)], fill))
+    """An aeroplane seen from above, climbing away to the upper left."""
+    return group(path("M0 -30 C3 -30 3.5 -26 3.5 -22 L3.5 20 L1.5 28 L-1.5 28 L-3.5 20 L-3.5 -22 C-3.5 -26 -3 -30 0 -30 Z",
+                      fill=fill),
+                 polygon([(-3, -8), (-29, 6), (-29, 11), (-3, 3), (3, 3), (29, 11), (29, 6), (3, -8)], fill),
+                 polygon([(-2, 17), (-12, 23), (-12, 27), (-2, 24), (2, 24), (12, 27), (12, 23), (2, 17)], fill),
+                 transform="rotate(-40)")
 
 
 def crossing_cross(double=False):
@@ -109,11 +218,11 @@ def crossing_cross(double=False):
     cross = group(*parts)
     if not double:
         return fit(cross, 0.95)
-    under = group(rect(-24, -5, 48, 10, RED, transform="translate(-14 40) rotate(-35)"),
-                  rect(-21, -2, 42, 4, WHITE, transform="translate(-14 40) rotate(-35)"),
-                  rect(-24, -5, 48, 10, RED, transform="translate(14 40) rotate(35)"),
-                  rect(-21, -2, 42, 4, WHITE, transform="translate(14 40) rotate(35)"))
-    return fit(group(cross, under), 0.78, dy=-8)
+    # The second, smaller chevron under the cross: one outline, its white inside stopping short
+    # of the ends so that the red rim closes them.
+    under = group(path("M-32 72 L0 44 L32 72", stroke=RED, stroke_width=13.0, stroke_linejoin="miter"),
+                  path("M-29.7 70 L0 44 L29.7 70", stroke=WHITE, stroke_width=7.0, stroke_linejoin="miter"))
+    return fit(group(cross, under), 0.76, dy=-15)
 
 
 def position_beacon(bands):
@@ -137,10 +246,12 @@ def crossing_stop():
     return group(fit(crossing_cross(), 0.52, dy=-22), fit(signs.stop(), 0.48, dy=26))
 
 
-def km_marker(number, cap):
+def km_marker(road, number, cap, ink):
+    """A road marker: its cap in the colour of the road's class, bearing the road's number, over the
+    white post with its kilometre."""
     parts = [path("M-24 46 L-24 -14 C-24 -40 24 -40 24 -14 L24 46 Z", WHITE, stroke=BLACK, stroke_width=2.0),
-             path("M-23 -14 C-23 -39 23 -39 23 -14 Z", cap),
-             label(0, 18, number, 22), label(0, 38, "km", 12)]
+             path("M-23 -12 C-23 -39 23 -39 23 -12 Z", cap),
+             label(0, -17, road, 13, ink), label(0, 20, number, 22), label(0, 38, "km", 12)]
     return group(*parts)
 
 
@@ -156,7 +267,7 @@ def direction_panel(background, ink, place, arrow_left=False):
 
 
 def direction_stack(panels):
-    return group(*[fit(p, 1.0, dy=-24 + 48 * i) for i, p in enumerate(panels)])
+    return group(*[fit(p, 1.0, dy=48 * (i - (len(panels) - 1) / 2)) for i, p in enumerate(panels)])
 
 
 def chevrons(count):
@@ -171,10 +282,11 @@ def chevrons(count):
 
 
 def delineator():
-    """A white post leaning to the road, its black band slanted, a white reflector in the band."""
+    """A white post leaning to the road, its black band slanted, the amber reflector of the right-hand
+    side in the band."""
     return group(polygon([(-10, 46), (-10, -30), (10, -40), (10, 46)], WHITE, stroke=GREY, stroke_width=1.5),
                  polygon([(-10, -14), (10, -24), (10, -2), (-10, 8)], BLACK),
-                 polygon([(-4, -11), (4, -15), (4, -3), (-4, 1)], WHITE))
+                 polygon([(-4, -11), (4, -15), (4, -3), (-4, 1)], AMBER))
 
 
 def bend_post(cap=None):
@@ -272,17 +384,17 @@ def _build():
         "a12": lambda: danger(p.tram()),
         "a13": lambda: danger(p.children()),
         "a14": lambda: danger(p.pedestrian()),
-        "a15": lambda: danger(p.cow()),
+        "a15": lambda: danger(cow()),
         "a16": lambda: danger(sheep()),
-        "a17": lambda: danger(p.deer()),
-        "a18": lambda: danger(p.rider()),
+        "a17": lambda: danger(leaping_deer()),
+        "a18": lambda: danger(horse_rider()),
         "a19": lambda: danger(p.slope()),
-        "a20": lambda: danger(p.two_way()),
+        "a20": lambda: danger(two_way()),
         "a21": lambda: danger(p.rocks()),
         "a22": lambda: danger(p.quay()),
         "a23": lambda: danger(p.bicycle()),
         "a24": lambda: danger(plane()),
-        "a25": lambda: danger(p.windsock()),
+        "a25": lambda: danger(windsock()),
         "a26": lambda: danger(p.traffic_light()),
         "a27": lambda: danger(p.exclamation()),
         "a28": lambda: danger(p.saint_andrew()),
@@ -302,7 +414,7 @@ def _build():
         "c03": signs.stop,
         "c04": signs.priority_road,
         "c05": lambda: signs.priority_road(True),
-        "c06": lambda: danger(p.roundabout()),
+        "c06": lambda: danger(roundabout()),
         "c07": lambda: group(fit(signs.give_way(), 0.56, dy=-20), fit(plate(["150 m"], 80, 28, 16), 1.0, dy=34)),
         "c08": lambda: group(fit(signs.stop(), 0.56, dy=-20), fit(plate(["150 m"], 80, 28, 16), 1.0, dy=34)),
         # Prohibitions
@@ -311,8 +423,8 @@ def _build():
         "d03": lambda: signs.crossed(p.turn_arrow("left")),
         "d04": lambda: signs.crossed(p.turn_arrow("right")),
         "d05": lambda: signs.crossed(p.u_turn()),
-        "d06": lambda: signs.two_overtaking(),
-        "d07": lambda: signs.two_overtaking(trucks=True),
+        "d06": lambda: no_overtaking(),
+        "d07": lambda: no_overtaking(trucks=True),
         "d08": lambda: prohibition(fit(p.car(), 0.9)),
         "d09": lambda: prohibition(fit(p.truck(), 0.9)),
         "d10": lambda: prohibition(p.pedestrian()),
@@ -334,7 +446,7 @@ def _build():
         "f05": lambda: signs.keep_side("left"),
         "f06": lambda: obligation(fit(p.bicycle(WHITE), 0.95)),
         "f07": lambda: obligation(p.pedestrian(WHITE)),
-        "f08": lambda: obligation(p.snow_chain(WHITE)),
+        "f08": lambda: obligation(chained_tyre()),
         # Indications
         "g01": lambda: square(p.parking_letter()),
         "g02": lambda: square(p.dead_end()),
@@ -352,9 +464,9 @@ def _build():
         # Location and markers
         "i01": lambda: fit(signs.town(), 0.68),
         "i02": lambda: fit(signs.town(ended=True), 0.68),
-        "i03": lambda: km_marker("12", RED),
-        "i04": lambda: km_marker("7", YELLOW),
-        "i05": lambda: fit(panel(130, 44, BLUE, WHITE, label(0, 7, "La Loire", 20, WHITE)), 0.74),
+        "i03": lambda: km_marker("N 7", "12", RED, WHITE),
+        "i04": lambda: km_marker("D 14", "7", YELLOW, BLACK),
+        "i05": lambda: fit(panel(130, 44, WHITE, BLACK, label(0, 7, "Les Granges", 18)), 0.74),
         # Services
         "j01": lambda: service(group(rect(-6, -18, 12, 36, RED), rect(-18, -6, 36, 12, RED))),
         "j02": lambda: service(path("M-14 -18 L-6 -18 L-2 -8 L-8 -4 C-6 2 -2 6 4 8 L8 2 L18 6 L18 14 "
@@ -394,7 +506,7 @@ def _build():
         "n04": lambda: temporary(p.queue()),
         "n05": lambda: temporary(p.exclamation()),
         # Motorway exits and forks
-        "o01": lambda: advance_exit("1000 m"),
+        "o01": lambda: advance_exit("1\u00a0000 m"),
         "o02": lambda: advance_exit("500 m"),
         "o03": lambda: motorway_exit("12"),
         "o04": lambda: fork("PARIS", "LYON"),

@@ -1,0 +1,147 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/device/Capabilities.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/device/NativeServices.h"
+#include "platform/display/Stage.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/Path.h"
+#include "platform/storage/StorageRoots.h"
+#include "platform/testing/Headless.h"
+#include "platform/testing/TempFolder.h"
+#include "src/appdata/AppData.h"
+#include "src/rubs/CoursManager.h"
+#include "src/rubs/ScreenClasses.h"
+#include "src/shell/LayoutAssets.h"
+#include "src/shell/Main.h"
+#include "src/shell/MainApp.h"
+#include "src/tirvel/appManager/AppManager.h"
+
+namespace rubs {
+namespace {
+
+using appdata::AppData;
+
+// The application started on a handset of 1125 x 2436 with the built lesson pack in its pack
+// folder, as the hosts start it.
+struct LessonApp {
+    LessonApp() {
+        auto preset = platform::DeviceProfile::preset("iphonex");
+        if (!preset) {
+            std::abort();
+        }
+        platform::Capabilities::install(*preset);
+        h = std::make_unique<platform::testing::Headless>(preset->screenWidth,
+                                                          preset->screenHeight - preset->statusBarHeight);
+        h->stage().setScreenSize(preset->screenWidth, preset->screenHeight, preset->statusBarHeight);
+        platform::setStorageRoots(
+            platform::StorageRoots(storage.path(), std::string(ROADCODE_SOURCE_DIR) + "/assets"));
+        if (!platform::storageRoots().create()) {
+            std::abort();
+        }
+        AppData::reset();
+        shell::LayoutAssets::reset();
+        platform::NativeServices::instance().resetForTests();
+        ScreenClasses::registerAll();
+        launcher = std::make_shared<shell::Main>(shell::Main::kDelayMs);
+        h->stage().addChild(launcher);
+        h->advance(static_cast<int64_t>(shell::Main::kDelayMs));
+        if (!h->settle()) {
+            std::abort();
+        }
+        h->advance(1);
+        std::error_code failed;
+        std::filesystem::copy_file(platform::Path::join(ROADCODE_CONTENT_DIR, "packs/scours.cdb"),
+                                   platform::Path::join(AppData::fileDirectory, "scours.cdb"),
+                                   std::filesystem::copy_options::overwrite_existing, failed);
+        if (failed) {
+            std::abort();
+        }
+        AppData::isCoursDbLoaded = true;
+    }
+    ~LessonApp() {
+        h->stage().removeChildren();
+        launcher.reset();
+        CoursManager::resetHandOver();
+        AppData::reset();
+        shell::LayoutAssets::reset();
+        platform::setStorageRoots(platform::StorageRoots());
+    }
+    void request(std::initializer_list<tirvel::display::RubId> path) {
+        launcher->app()->appManager()->goRub(tirvel::display::makeRubPath(path));
+    }
+    void go(std::initializer_list<tirvel::display::RubId> path) {
+        request(path);
+        h->advance(1500);
+    }
+    void tapFooter(const char* button) {
+        auto footer = AppData::footerCoursRef;
+        auto box = footer->getChildByName(button)->getBounds(&h->stage());
+        h->tap(box.x + box.width / 2, box.y + box.height / 2);
+    }
+
+    TempFolder storage;
+    std::unique_ptr<platform::testing::Headless> h;
+    std::shared_ptr<shell::Main> launcher;
+    platform::Renderer renderer;
+};
+
+// From the move to a page of four frames (four thumbnails read from the pack and decoded) to
+// the first frame drawn with its pictures.
+void BM_LessonPageOfFourPicturesToFirstFrame(benchmark::State& state) {
+    LessonApp app;
+    CoursManager::idPageSelected = {"11"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.go({2});
+        app.renderer.render(app.h->stage());
+        state.ResumeTiming();
+        app.request({"10"});
+        if (!app.h->settle()) {
+            state.SkipWithError("the thumbnails did not land");
+            return;
+        }
+        app.h->advance(16);
+        app.renderer.render(app.h->stage());
+    }
+}
+BENCHMARK(BM_LessonPageOfFourPicturesToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the Prev/Next page slide: two pages of pictures and text moving across the
+// screen, drawn.
+void BM_LessonPageSlideFrame(benchmark::State& state) {
+    LessonApp app;
+    CoursManager::idPageSelected = {"11", "12"};
+    app.go({"10"});
+    app.h->settle();
+    app.renderer.render(app.h->stage());
+    bool next = true;
+    int framesLeft = 0;
+    for (auto _ : state) {
+        if (framesLeft == 0) {
+            state.PauseTiming();
+            app.h->advance(1500);
+            app.h->settle();
+            app.tapFooter(next ? "btNext" : "btPrev");
+            app.h->settle();
+            app.h->advance(16);
+            app.renderer.render(app.h->stage());
+            next = !next;
+            // The middle of the slide: frames two to ten of its 0.4 s.
+            framesLeft = 9;
+            state.ResumeTiming();
+        }
+        app.h->advance(16);
+        app.renderer.render(app.h->stage());
+        --framesLeft;
+    }
+}
+BENCHMARK(BM_LessonPageSlideFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rubs

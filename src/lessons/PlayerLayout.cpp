@@ -1,0 +1,73 @@
+#include "src/lessons/PlayerLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lessons {
+
+PlayerLayout::Size PlayerLayout::iosPassSize(bool pToPortrait, const StageSize& pStage, double r) {
+    const bool standsLandscape = pStage.width > pStage.height;
+    if (pToPortrait) {
+        if (!standsLandscape) {
+            return {pStage.width, pStage.height};
+        }
+        const bool wholeScreen = pStage.width == pStage.fullWidth && pStage.height == pStage.fullHeight;
+        if (wholeScreen) {
+            return {pStage.fullHeight, pStage.fullWidth - pStage.statusBar};
+        }
+        return {pStage.fullHeight + 20 * r, pStage.fullWidth - 20 * r};
+    }
+    if (!standsLandscape) {
+        return {pStage.fullHeight, pStage.fullWidth};
+    }
+    return {pStage.fullWidth, pStage.fullHeight};
+}
+
+PlayerLayout::Size PlayerLayout::androidPassSize(bool pTablet, const StageSize& pStage) {
+    const bool landscape = pStage.width > pStage.height;
+    if (landscape && !pTablet) {
+        return {pStage.fullWidth, pStage.fullHeight};
+    }
+    return {pStage.width, pStage.height};
+}
+
+PlayerLayout::Point PlayerLayout::barPosition(const Size& pSpace, const Size& pBar, double r, double pLeft,
+                                              double pUp) {
+    return {pSpace.width - pBar.width - 2 * r - pLeft, pSpace.height - pBar.height - 2 * r - pUp};
+}
+
+PlayerLayout::Placement PlayerLayout::place(const Size& pDeclared, const Size& pShown, const Size& pSpace,
+                                            bool pLandscape, double pLandscapeY, double pCurrentY,
+                                            double pCloseBottom) {
+    if (!(pDeclared.width > 0) || !(pDeclared.height > 0)) {
+        return {0, 0, pCurrentY};
+    }
+    Placement p;
+    p.scale = std::min(pSpace.width / pDeclared.width, pSpace.height / pDeclared.height);
+    const double shownWidth = pShown.width * p.scale;
+    const double shownHeight = pShown.height * p.scale;
+    const bool showsUpright = shownHeight >= shownWidth;
+    if (pLandscape) {
+        p.y = pLandscapeY;
+        p.x = pSpace.width / 2 - pDeclared.width * p.scale / 2;
+    } else {
+        p.x = 0;
+        p.y = pDeclared.width >= pDeclared.height ? pCloseBottom + 10 : pCurrentY;
+    }
+    if (showsUpright) {
+        p.x = (pSpace.width - shownWidth) / 2;
+    }
+    return p;
+}
+
+PlayerLayout::Rect PlayerLayout::videoViewport(const Size& pVideo, const Size& pSpace, bool pLandscape,
+                                               double pCloseBottom) {
+    if (!(pVideo.width > 0) || !(pVideo.height > 0)) {
+        return {};
+    }
+    const double h = std::trunc(pVideo.height * pSpace.width / pVideo.width);
+    const double y = pLandscape ? pSpace.height / 2 - h / 2 : pCloseBottom + 10;
+    return {0, y, pSpace.width, h};
+}
+
+}  // namespace lessons
