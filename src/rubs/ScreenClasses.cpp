@@ -4,6 +4,7 @@
 #include "src/rubs/CoursManager.h"
 #include "src/rubs/CoursMenu.h"
 #include "src/rubs/CoursPage.h"
+#include "src/rubs/DossierP.h"
 #include "src/rubs/Exam.h"
 #include "src/rubs/Help.h"
 #include "src/rubs/MainMenu.h"
@@ -22,6 +23,7 @@
 #include "src/rubs/StatsHisto.h"
 #include "src/rubs/StatsProgress.h"
 #include "src/rubs/StatsThema.h"
+#include "src/rubs/UserManager.h"
 #include "src/shell/BackgroundMain.h"
 #include "src/transition/Transitions.h"
 
@@ -70,8 +72,8 @@ const Screen kScreens[] = {
     // Road signs, profiles and preferences.
     {"rubs.Panneaux", make<Panneaux>},
     {"rubs.PanneauxFull", make<PanneauxFull>},
-    {"rubs.UserManager", make<PlaceholderRub>},
-    {"rubs.DossierP", make<PlaceholderRub>},
+    {"rubs.UserManager", make<UserManager>},
+    {"rubs.DossierP", make<DossierP>},
     {"rubs.Prefs", make<Prefs>},
     {"rubs.Help", make<Help>},
 };
