@@ -78,6 +78,18 @@ bool movesAsOne(const DisplayObject& node, const DisplayObject& root) {
     return true;
 }
 
+// Whether a subtree drawn last frame now stands elsewhere with the same size: it started to
+// slide, and its picture serves from this frame on.
+bool onlyShifted(const BoundsMap& last, const DisplayObject* node, const Rectangle& now) {
+    auto before = last.find(node);
+    if (before == last.end()) {
+        return false;
+    }
+    const Rectangle& was = before->second;
+    return (was.x != now.x || was.y != now.y) && std::abs(was.width - now.width) < 1e-6 &&
+           std::abs(was.height - now.height) < 1e-6;
+}
+
 void addToRegion(cairo_region_t* region, const Rectangle& r, int width, int height) {
     if (r.isEmpty()) {
         return;
@@ -287,6 +299,25 @@ void Renderer::forgetMoving() {
     _fromPicture.clear();
 }
 
+bool Renderer::stoodExactly(const DisplayObject& object, const Matrix& toDevice) const {
+    const BitmapCache::Entry* picture = _cache.find(object);
+    if (!picture || !picture->exact) {
+        return false;
+    }
+    Matrix content = toDevice;
+    if (const auto& scroll = object.scrollRect()) {
+        content = content * Matrix::translation(-scroll->x, -scroll->y);
+    }
+    if (!BitmapCache::reusable(picture->matrix, content)) {
+        return false;
+    }
+    // Cairo cuts outlines at the frame's edges, and an outline cut there may be drawn a level
+    // or two apart.
+    double x = picture->inked.x + content.tx - picture->matrix.tx,
+           y = picture->inked.y + content.ty - picture->matrix.ty;
+    return x >= 0 && y >= 0 && x + picture->inked.width <= width() && y + picture->inked.height <= height();
+}
+
 void Renderer::trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& changed,
                            const BoundsMap& bounds, cairo_region_t* damage) {
     std::unordered_set<const DisplayObject*> touched;
@@ -308,17 +339,21 @@ void Renderer::trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& ch
         }
         Moving entry{object->lifeToken(), stage.matrix() * node->concatenatedMatrix(), false};
         auto before = _moving.find(node);
-        entry.picture = before != _moving.end() && sameLinearPart(before->second.matrix, entry.matrix) &&
-                        movesAsOne(*node, *node);
+        bool still = before != _moving.end() ? sameLinearPart(before->second.matrix, entry.matrix)
+                                             : onlyShifted(_lastBounds, node, drawn->second);
+        entry.picture = still && movesAsOne(*node, *node);
         now.emplace(node, std::move(entry));
     }
     int w = width(), h = height();
     for (const auto& [object, moving] : _moving) {
         auto still = now.find(object);
         if (moving.picture && (still == now.end() || !still->second.picture)) {
-            // Drawn at a rounded offset until now: drawn again exactly from its tree.
+            // Drawn at a rounded offset until now: drawn again exactly from its tree, unless the
+            // last frame's picture already stood where the tree would have been drawn.
+            bool alive = !moving.owner.expired();
+            bool exact = alive && stoodExactly(*object, moving.matrix);
             _cache.forget(object);
-            if (!moving.owner.expired()) {
+            if (alive && !exact) {
                 if (auto at = bounds.find(object); at != bounds.end()) {
                     addToRegion(damage, at->second, w, h);
                 }

@@ -136,6 +136,11 @@ const platform::XmlDocument& DataFixe::serieBaseConf() {
     return configurationTemplate().document;
 }
 
+const platform::XmlDocument& DataFixe::mainPanneauxXML() {
+    static const platform::XmlDocument categories = parseOrEmpty("mainPanneauxXML", "categories");
+    return categories;
+}
+
 const platform::XmlDocument& DataFixe::helpData(bool tabletLayout) {
     static const platform::XmlDocument handset = parseOrEmpty("helpDataHandset", "helpData");
     static const platform::XmlDocument tablet = parseOrEmpty("helpDataTablet", "helpData");

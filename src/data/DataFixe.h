@@ -14,9 +14,9 @@
 namespace data {
 
 // Data compiled into the application as XML: the engine configuration template with the theme
-// display names, the help texts of both layouts, the six parts of the question catalogue, and the live
-// catalogue `fullDiapoXML` that the catalogue rebuild fills from the packs present. Everything is class-wide
-// and read on the event loop only.
+// display names, the help texts of both layouts, the road-sign categories, the six parts of the question
+// catalogue, and the live catalogue `fullDiapoXML` that the catalogue rebuild fills from the packs present.
+// Everything is class-wide and read on the event loop only.
 class DataFixe {
   public:
     DataFixe() = delete;
@@ -32,6 +32,11 @@ class DataFixe {
     static const platform::XmlDocument& helpData(bool tabletLayout);
     // The HTML text of the first help element whose id is the key; empty when there is none.
     static std::string helpText(std::string_view key, bool tabletLayout);
+
+    // The road-sign categories in strip order: the root's `cat` children, each with the
+    // attributes `id` (1 to 15, the number of its category file) and `urlP` (the class name of its
+    // icon, see PanneauxAssets) and the child `titre`, the category's title.
+    static const platform::XmlDocument& mainPanneauxXML();
 
     // The roots of the catalogue parts, whose `diapo` children are the questions of one group
     // of packs (see CatalogueParts).

@@ -7,6 +7,7 @@ packs. Each step is a command; the build runs them in turn (tools/content/CMakeL
     content.py media  --content DIR --out DIR --cache DIR --clipframes EXE --espeak EXE --ffmpeg EXE [--jobs N]
     content.py packs  --out DIR --packbuilder EXE --stems EXE [--jobs N]
     content.py thumbs --out DIR --clippreview EXE --ffmpeg EXE
+    content.py signs  --content DIR --categories XML --out DIR --installed DIR --clippreview EXE
 """
 
 import argparse
@@ -18,9 +19,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentbuild import source  # noqa: E402
 from contentbuild.media import MediaError  # noqa: E402
 from contentbuild.packs import PackError  # noqa: E402
+from contentbuild.roadsigns import SignError  # noqa: E402
 from contentbuild.thumbs import ThumbError  # noqa: E402
 
-MEDIA_ERRORS = (MediaError, PackError, ThumbError)
+MEDIA_ERRORS = (MediaError, PackError, ThumbError, SignError)
 
 
 def command_check(args):
@@ -79,6 +81,12 @@ def main():
     thumbs.add_argument("--out", required=True)
     thumbs.add_argument("--clippreview", required=True)
     thumbs.add_argument("--ffmpeg", required=True)
+    road_signs = sub.add_parser("signs", help="check the road signs, write the category files, draw the pictures")
+    road_signs.add_argument("--content", required=True)
+    road_signs.add_argument("--categories", required=True, help="the compiled category list (mainPanneauxXML.xml)")
+    road_signs.add_argument("--out", required=True)
+    road_signs.add_argument("--installed", required=True, help="the installed folder the category files go to")
+    road_signs.add_argument("--clippreview", required=True)
     preview = sub.add_parser("preview", help="draw the stills of some questions to PNG, to look at them")
     preview.add_argument("--content", required=True)
     preview.add_argument("--out", required=True)
@@ -96,6 +104,9 @@ def main():
         elif args.command == "thumbs":
             from contentbuild import thumbs as drawing
             drawing.run(args)
+        elif args.command == "signs":
+            from contentbuild import roadsigns
+            roadsigns.run(args)
         elif args.command == "media":
             from contentbuild import media as making
             making.run(args)

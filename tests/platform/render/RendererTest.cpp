@@ -558,9 +558,10 @@ TEST(Renderer, CachedPicturesAreRedrawnOnlyWhenTheirSubtreeChanges) {
     }
 }
 
-// A large container that only moves is drawn into a picture on its second moving frame, then
-// composited; a change inside it draws it from its tree again, with the change, until it has
-// moved a frame unchanged; once it stops, the frame is exactly what a fresh drawing gives.
+// A large container that only moves is drawn into a picture on its first moving frame, then
+// composited; a change inside it draws it from its tree again, with the change, and the next
+// frame that only moves it makes a new picture; once it stops, the frame is exactly what a fresh
+// drawing gives.
 TEST(Renderer, MovingSubtreeIsDrawnFromItsPictureUntilItsContentChanges) {
     RenderScene scene(400, 400);
     auto screen = std::make_shared<Sprite>();
@@ -577,9 +578,9 @@ TEST(Renderer, MovingSubtreeIsDrawnFromItsPictureUntilItsContentChanges) {
         screen->setX(screen->x() + by);
         return scene.render();
     };
-    EXPECT_EQ(slide(-20.3).cacheRenders, 0) << "first moving frame: drawn from the tree";
-    EXPECT_EQ(slide(-20.3).cacheRenders, 1) << "second: its picture is made";
+    EXPECT_EQ(slide(-20.3).cacheRenders, 1) << "first moving frame: its picture is made";
     EXPECT_EQ(slide(-20.3).cacheRenders, 0) << "then only composited";
+    EXPECT_EQ(slide(-20.3).cacheRenders, 0);
     EXPECT_EQ(scene.pixel(139, 200), 0xE74C3Cu);
 
     badge->graphics().clear();
@@ -588,7 +589,6 @@ TEST(Renderer, MovingSubtreeIsDrawnFromItsPictureUntilItsContentChanges) {
     RenderStats changed = slide(-20.3);
     EXPECT_EQ(changed.cacheRenders, 0) << "content changed: drawn from the tree";
     EXPECT_EQ(scene.pixel(119, 200), 0x27AE60u);
-    EXPECT_EQ(slide(-20.3).cacheRenders, 0) << "one frame without change first";
     EXPECT_EQ(slide(-20.3).cacheRenders, 1) << "a new picture, with the change";
     EXPECT_EQ(slide(-20.3).cacheRenders, 0);
     EXPECT_EQ(scene.pixel(59, 200), 0x27AE60u);
@@ -600,6 +600,47 @@ TEST(Renderer, MovingSubtreeIsDrawnFromItsPictureUntilItsContentChanges) {
     EXPECT_TRUE(stopped.drew) << "stopped: drawn again from the tree";
     EXPECT_LE(testing::largestDifference(*fresh, *scene.renderer.image()), 1);
     EXPECT_FALSE(scene.render().drew);
+}
+
+// A screen sliding into place by whole pixels: drawn over an opaque background of its own, its
+// picture gives the tree's very pixels once the screen is whole on the frame, so it is not drawn
+// again when it stops; without one, its picture blends its edges over clear pixels, and the
+// frame after it stops is drawn from the tree, as it is when the screen stops partly off the
+// frame, where Cairo cuts its outlines.
+TEST(Renderer, AnOpaqueMovingPictureStopsWithoutBeingDrawnAgain) {
+    struct Case {
+        const char* name;
+        bool background;
+        double stopsAt;
+        bool drawnAgain;
+    };
+    for (const Case& c : {Case{"opaque background", true, 0, false}, Case{"no background", false, 0, true},
+                          Case{"stops partly off the frame", true, 80, true}}) {
+        RenderScene scene(400, 400);
+        scene.stage->addChild(rectShape(0, 0, 400, 400, 0x34495E));
+        auto screen = std::make_shared<Sprite>();
+        if (c.background) {
+            screen->addChild(rectShape(0, 0, 400, 400, 0xECF0F1));
+        }
+        auto badge = std::make_shared<Shape>();
+        badge->graphics().lineStyle(3, 0x2C3E50);
+        badge->graphics().beginFill(0xE74C3C, 0.7);
+        badge->graphics().drawCircle(200, 200, 150);
+        screen->addChild(badge);
+        screen->setX(200);
+        scene.stage->addChild(screen);
+        scene.render();
+        for (double x = 160; x >= c.stopsAt; x -= 40) {
+            screen->setX(x);
+            EXPECT_EQ(scene.render().cacheRenders, x == 160 ? 1 : 0) << c.name << " at " << x;
+        }
+        RenderStats stopped = scene.render();
+        auto fresh = Renderer::renderObject(*scene.stage, 400, 400);
+        EXPECT_EQ(stopped.drew, c.drawnAgain) << c.name;
+        EXPECT_LE(testing::largestDifference(*fresh, *scene.renderer.image()), c.drawnAgain ? 1 : 0)
+            << c.name;
+        EXPECT_FALSE(scene.render().drew) << c.name;
+    }
 }
 
 TEST(Renderer, BitmapSnapsToWholePixels) {
