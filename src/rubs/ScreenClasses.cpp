@@ -9,6 +9,8 @@
 #include "src/rubs/Help.h"
 #include "src/rubs/MainMenu.h"
 #include "src/rubs/MainMenuTestType.h"
+#include "src/rubs/Panneaux.h"
+#include "src/rubs/PanneauxFull.h"
 #include "src/rubs/PlaceholderRub.h"
 #include "src/rubs/Prefs.h"
 #include "src/rubs/SerieBase.h"
@@ -68,8 +70,8 @@ const Screen kScreens[] = {
     {"rubs.CoursSoundPlayer", make<PlaceholderRub>},
     {"rubs.CoursImgPlayer", make<PlaceholderRub>},
     // Road signs, profiles and preferences.
-    {"rubs.Panneaux", make<PlaceholderRub>},
-    {"rubs.PanneauxFull", make<PlaceholderRub>},
+    {"rubs.Panneaux", make<Panneaux>},
+    {"rubs.PanneauxFull", make<PanneauxFull>},
     {"rubs.UserManager", make<UserManager>},
     {"rubs.DossierP", make<DossierP>},
     {"rubs.Prefs", make<Prefs>},

@@ -175,6 +175,31 @@ TEST_F(ProfileScreensTest, ATapSelectsTheProfileAndOpensTheMenuOrTheAccount) {
     EXPECT_EQ(account->title()->text(), DossierP::kHandsetTitle);
 }
 
+// The tablet layout: its own artwork, the title of the account as drawn, and the name input of
+// the create dialog left without the keyboard focus.
+TEST_F(ProfileScreensTest, TheTabletLayoutBuildsBothScreensFromItsArtwork) {
+    start("ipad");
+    auto screen = picker();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->rows().size(), 1u);
+    ASSERT_TRUE(screen->addRow());
+    tapOn(*screen->addRow());
+    ASSERT_TRUE(dialogShown());
+    EXPECT_NE(h->stage().focus(), popup().nameInput());
+    typeName("Zoé");
+    answer("bt1");
+    ASSERT_EQ(screen->rows().size(), 2u);
+    EXPECT_EQ(listedName(2), "Zoé");
+
+    tapRow(screen->rows()[1], false);
+    EXPECT_EQ(AppData::currentUserId, 2);
+    auto account = shown<DossierP>(1);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->nameInput()->text(), "Zoé");
+    EXPECT_EQ(account->title()->text(), "Votre compte");
+    EXPECT_EQ(account->info()->text(), "0 test\n0 test thématique\n0 examen blanc\n");
+}
+
 TEST_F(ProfileScreensTest, TheAccountCountsTheTestsOfEachKind) {
     struct Case {
         std::vector<const char*> kinds;
