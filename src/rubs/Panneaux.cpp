@@ -141,6 +141,10 @@ void Panneaux::build() {
             _hintTf->setX(0);
             _hintTf->setY(_hintTf->y() * r);
             _hintTf->setWidth(AppData::appW);
+            // The wording wraps at the size set here and the field grows with it.
+            _hintTf->setWordWrap(true);
+            _hintTf->setMultiline(true);
+            _hintTf->setAutoSize(platform::TextFieldAutoSize::Left);
         }
     } else {
         platform::trace("error: road signs: " + hint.error().describe());

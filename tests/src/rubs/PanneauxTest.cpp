@@ -84,6 +84,10 @@ TEST_F(PanneauxTest, FirstShowsTheHintUnderTheStripOfCategories) {
     }
     EXPECT_EQ(screen->hint()->parent(), screen->grid().get());
     EXPECT_EQ(screen->nameBar()->parent(), nullptr);
+    // The hint's wording wraps onto two lines, both shown.
+    auto& hintTf = *screen->hint()->child<platform::TextField>("tf");
+    EXPECT_EQ(hintTf.numLines(), 2);
+    EXPECT_GE(hintTf.height(), hintTf.textHeight());
     // A release on the hint opens nothing.
     tapOn(*screen->hint());
     wait();
@@ -235,6 +239,8 @@ TEST_F(PanneauxTest, ComingBackShowsTheSameCategoryScrolledAsItWas) {
     auto screen = catalogue();
     h->drag(375, 1100, 375, 500, 600);
     wait();
+    // The release that ends the drag opens nothing.
+    ASSERT_EQ(catalogue(), screen);
     const double scrolled = screen->grid()->y();
     ASSERT_LT(scrolled, screen->nameBar()->y());
     tapOn(*screen->cells()[20]);
