@@ -22,7 +22,6 @@ void BitmapCache::release(Entry& entry) {
         entry.surface = nullptr;
     }
     entry.valid = false;
-    entry.exact = false;
 }
 
 BitmapCache::Entry& BitmapCache::entry(const DisplayObject& object) {
@@ -34,16 +33,6 @@ BitmapCache::Entry& BitmapCache::entry(const DisplayObject& object) {
         e.owner = token;
     }
     return e;
-}
-
-const BitmapCache::Entry* BitmapCache::find(const DisplayObject& object) const {
-    auto it = _entries.find(&object);
-    if (it == _entries.end() || !it->second.valid || !it->second.surface) {
-        return nullptr;
-    }
-    std::weak_ptr<void> token = object.lifeToken();
-    const std::weak_ptr<void>& owner = it->second.owner;
-    return owner.owner_before(token) || token.owner_before(owner) ? nullptr : &it->second;
 }
 
 void BitmapCache::invalidate(const DisplayObject* object) {

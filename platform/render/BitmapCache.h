@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "platform/geom/Matrix.h"
-#include "platform/geom/Rectangle.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -26,11 +25,6 @@ class BitmapCache {
         // What the object itself held when drawn: its drawing and its children.
         uint64_t contentKey = 0;
         bool valid = false;
-        // Composited at a whole-pixel offset from where it was drawn, the picture gives the
-        // pixels of a drawing from the tree wherever that drawing is not cut by the frame's edges:
-        // opaque over an opaque rectangle (`inked`, device pixels where drawn), clear around it.
-        bool exact = false;
-        Rectangle inked;
         std::weak_ptr<void> owner;
     };
 
@@ -40,8 +34,6 @@ class BitmapCache {
     ~BitmapCache();
 
     Entry& entry(const DisplayObject& object);
-    // The object's valid picture, or null.
-    const Entry* find(const DisplayObject& object) const;
     // The object's picture, if any, is drawn again next time.
     void invalidate(const DisplayObject* object);
     void invalidateAll();

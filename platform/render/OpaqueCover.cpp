@@ -33,8 +33,7 @@ bool plainLook(const DisplayObject& node) {
 
 }  // namespace
 
-bool OpaqueCover::covers(const Graphics& graphics, const Matrix& m, const cairo_rectangle_int_t& area,
-                         cairo_rectangle_int_t* painted) {
+bool OpaqueCover::covers(const Graphics& graphics, const Matrix& m, const cairo_rectangle_int_t& area) {
     if (m.b != 0 || m.c != 0 || !drawableMatrix(m)) {
         return false;
     }
@@ -47,14 +46,10 @@ bool OpaqueCover::covers(const Graphics& graphics, const Matrix& m, const cairo_
             return false;
         }
         int left, right, top, bottom;
-        bool all = fullPixels(m.a * rect.x + m.tx, m.a * (rect.x + rect.w) + m.tx, left, right) &&
-                   fullPixels(m.d * rect.y + m.ty, m.d * (rect.y + rect.h) + m.ty, top, bottom) &&
-                   left <= area.x && top <= area.y && right >= area.x + area.width &&
-                   bottom >= area.y + area.height;
-        if (all && painted) {
-            *painted = {left, top, right - left, bottom - top};
-        }
-        return all;
+        return fullPixels(m.a * rect.x + m.tx, m.a * (rect.x + rect.w) + m.tx, left, right) &&
+               fullPixels(m.d * rect.y + m.ty, m.d * (rect.y + rect.h) + m.ty, top, bottom) &&
+               left <= area.x && top <= area.y && right >= area.x + area.width &&
+               bottom >= area.y + area.height;
     };
     for (const auto& command : graphics.commands()) {
         bool done = std::visit(
@@ -122,31 +117,11 @@ bool OpaqueCover::search(const DisplayObject& node, const Matrix& toDevice, cons
     }
     // An object's own drawing is painted first, under its other content and its children.
     const Graphics* graphics = node.graphicsOrNull();
-    if (graphics && covers(*graphics, toDevice, area, &_painted)) {
+    if (graphics && covers(*graphics, toDevice, area)) {
         _cover = &node;
         return true;
     }
     return false;
-}
-
-OpaqueCover OpaqueCover::findInContent(const DisplayObject& root, const Matrix& content,
-                                       const cairo_rectangle_int_t& area) {
-    OpaqueCover result;
-    const BoundsMap none;
-    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&root)) {
-        const auto& children = container->children();
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            if (result.search(**child, content * (*child)->matrix(), area, none, nullptr)) {
-                result._ancestors.insert(&root);
-                return result;
-            }
-        }
-    }
-    if (const Graphics* graphics = root.graphicsOrNull();
-        graphics && drawableMatrix(content) && covers(*graphics, content, area, &result._painted)) {
-        result._cover = &root;
-    }
-    return result;
 }
 
 }  // namespace platform

@@ -25,22 +25,13 @@ class OpaqueCover {
                             const cairo_rectangle_int_t& area, const BoundsMap& bounds,
                             const std::unordered_set<const DisplayObject*>* moving);
 
-    // The same within a subtree's own content drawn at `content` (its own transform and look
-    // left out), every object searched.
-    static OpaqueCover findInContent(const DisplayObject& root, const Matrix& content,
-                                     const cairo_rectangle_int_t& area);
-
     bool found() const { return _cover != nullptr; }
-    // The device pixels the cover paints opaque, the area and maybe more.
-    const cairo_rectangle_int_t& painted() const { return _painted; }
     const DisplayObject* cover() const { return _cover; }
     // Whether `node` contains the cover: its own drawing lies beneath, some children too.
     bool contains(const DisplayObject* node) const { return _ancestors.count(node) > 0; }
 
-    // Whether the drawing paints every pixel of `area` opaque at `toDevice`; `painted` gets the
-    // pixels its covering fill paints opaque.
-    static bool covers(const Graphics& graphics, const Matrix& toDevice, const cairo_rectangle_int_t& area,
-                       cairo_rectangle_int_t* painted = nullptr);
+    // Whether the drawing paints every pixel of `area` opaque at `toDevice`.
+    static bool covers(const Graphics& graphics, const Matrix& toDevice, const cairo_rectangle_int_t& area);
 
   private:
     bool search(const DisplayObject& node, const Matrix& toDevice, const cairo_rectangle_int_t& area,
@@ -48,7 +39,6 @@ class OpaqueCover {
 
     const DisplayObject* _cover = nullptr;
     std::unordered_set<const DisplayObject*> _ancestors;
-    cairo_rectangle_int_t _painted{0, 0, 0, 0};
 };
 
 }  // namespace platform

@@ -299,25 +299,6 @@ void Renderer::forgetMoving() {
     _fromPicture.clear();
 }
 
-bool Renderer::stoodExactly(const DisplayObject& object, const Matrix& toDevice) const {
-    const BitmapCache::Entry* picture = _cache.find(object);
-    if (!picture || !picture->exact) {
-        return false;
-    }
-    Matrix content = toDevice;
-    if (const auto& scroll = object.scrollRect()) {
-        content = content * Matrix::translation(-scroll->x, -scroll->y);
-    }
-    if (!BitmapCache::reusable(picture->matrix, content)) {
-        return false;
-    }
-    // Cairo cuts outlines at the frame's edges, and an outline cut there may be drawn a level
-    // or two apart.
-    double x = picture->inked.x + content.tx - picture->matrix.tx,
-           y = picture->inked.y + content.ty - picture->matrix.ty;
-    return x >= 0 && y >= 0 && x + picture->inked.width <= width() && y + picture->inked.height <= height();
-}
-
 void Renderer::trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& changed,
                            const BoundsMap& bounds, cairo_region_t* damage) {
     std::unordered_set<const DisplayObject*> touched;
@@ -348,12 +329,9 @@ void Renderer::trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& ch
     for (const auto& [object, moving] : _moving) {
         auto still = now.find(object);
         if (moving.picture && (still == now.end() || !still->second.picture)) {
-            // Drawn at a rounded offset until now: drawn again exactly from its tree, unless the
-            // last frame's picture already stood where the tree would have been drawn.
-            bool alive = !moving.owner.expired();
-            bool exact = alive && stoodExactly(*object, moving.matrix);
+            // Drawn at a rounded offset until now: drawn again exactly from its tree.
             _cache.forget(object);
-            if (alive && !exact) {
+            if (!moving.owner.expired()) {
                 if (auto at = bounds.find(object); at != bounds.end()) {
                     addToRegion(damage, at->second, w, h);
                 }

@@ -41,9 +41,7 @@ struct RenderStats {
 // slide panned) is drawn into a picture once, at whole pixels (where masks kept from its
 // drawing at rest serve), from the first frame it moves, and that picture composited while it
 // keeps moving, at the nearest whole pixel; when it stops, or anything inside it changes, it is
-// drawn again from its tree, unless its picture is one that gives the tree's pixels (opaque over
-// a rectangle of its own, clear around it) and it stopped at whole pixels from where the
-// picture was drawn. Any other change of its own (its alpha) takes a picture from its
+// drawn again from its tree. Any other change of its own (its alpha) takes a picture from its
 // second frame. Fills and strokes drawn again in one piece take their coverage from
 // masks kept since they were last drawn (CoverageCache).
 class Renderer {
@@ -113,9 +111,6 @@ class Renderer {
     void trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& changed, const BoundsMap& bounds,
                      cairo_region_t* damage);
     void forgetMoving();
-    // Whether a moving container's picture, composited last frame with its subtree at
-    // `toDevice`, gave the pixels of its tree there.
-    bool stoodExactly(const DisplayObject& object, const Matrix& toDevice) const;
 
     std::shared_ptr<BitmapData> _image;
     uint32_t _background = 0xFFFFFF;

@@ -1,8 +1,6 @@
 #include "platform/render/TreePainter.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Shape.h"
@@ -63,48 +61,6 @@ bool takesTransformDirectly(const DisplayObject& node) {
         g = &sprite->graphics();
     }
     return g && GraphicsPainter::takesColorTransform(*g);
-}
-
-// Whether a picture drawn at whole pixels (device pixels `b`) matches a drawing of its subtree
-// straight onto any frame: every pixel under an opaque rectangle of the subtree's (from which on
-// both blend the same over the same colours), and clear everywhere else. The clear margin is
-// read back only while it is small.
-bool exactPicture(const DisplayObject& node, const Matrix& content, cairo_surface_t* surface,
-                  const Rectangle& b, Rectangle& inked) {
-    constexpr int kSlack = 3;
-    int x = static_cast<int>(b.x), y = static_cast<int>(b.y);
-    int w = static_cast<int>(b.width), h = static_cast<int>(b.height);
-    if (w <= 2 * kSlack || h <= 2 * kSlack) {
-        return false;
-    }
-    cairo_rectangle_int_t inner{x + kSlack, y + kSlack, w - 2 * kSlack, h - 2 * kSlack};
-    OpaqueCover cover = OpaqueCover::findInContent(node, content, inner);
-    if (!cover.found()) {
-        return false;
-    }
-    const cairo_rectangle_int_t& painted = cover.painted();
-    int left = std::clamp(painted.x - x, 0, w), right = std::clamp(painted.x + painted.width - x, 0, w);
-    int top = std::clamp(painted.y - y, 0, h), bottom = std::clamp(painted.y + painted.height - y, 0, h);
-    int64_t margin = int64_t{w} * h - int64_t{right - left} * (bottom - top);
-    if (margin > int64_t{w} * h / 4) {
-        return false;
-    }
-    cairo_surface_flush(surface);
-    const uint8_t* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    auto clear = [&](int row, int from, int to) {
-        const auto* px = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(row) * stride);
-        return std::all_of(px + from, px + to, [](uint32_t p) { return p == 0; });
-    };
-    for (int row = 0; row < h; ++row) {
-        bool inside = row >= top && row < bottom;
-        if (inside ? !(clear(row, 0, left) && clear(row, right, w)) : !clear(row, 0, w)) {
-            return false;
-        }
-    }
-    inked = {static_cast<double>(painted.x), static_cast<double>(painted.y),
-             static_cast<double>(painted.width), static_cast<double>(painted.height)};
-    return true;
 }
 
 }  // namespace
@@ -363,7 +319,6 @@ bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, 
         fresh.matrix = drawn;
         fresh.contentKey = key;
         fresh.valid = true;
-        fresh.exact = snap && exactPicture(node, drawn, surface, b, fresh.inked);
         _objectsPainted += inner.objectsPainted();
         _cacheRenders += inner.cacheRenders() + 1;
     }

@@ -602,47 +602,6 @@ TEST(Renderer, MovingSubtreeIsDrawnFromItsPictureUntilItsContentChanges) {
     EXPECT_FALSE(scene.render().drew);
 }
 
-// A screen sliding into place by whole pixels: drawn over an opaque background of its own, its
-// picture gives the tree's very pixels once the screen is whole on the frame, so it is not drawn
-// again when it stops; without one, its picture blends its edges over clear pixels, and the
-// frame after it stops is drawn from the tree, as it is when the screen stops partly off the
-// frame, where Cairo cuts its outlines.
-TEST(Renderer, AnOpaqueMovingPictureStopsWithoutBeingDrawnAgain) {
-    struct Case {
-        const char* name;
-        bool background;
-        double stopsAt;
-        bool drawnAgain;
-    };
-    for (const Case& c : {Case{"opaque background", true, 0, false}, Case{"no background", false, 0, true},
-                          Case{"stops partly off the frame", true, 80, true}}) {
-        RenderScene scene(400, 400);
-        scene.stage->addChild(rectShape(0, 0, 400, 400, 0x34495E));
-        auto screen = std::make_shared<Sprite>();
-        if (c.background) {
-            screen->addChild(rectShape(0, 0, 400, 400, 0xECF0F1));
-        }
-        auto badge = std::make_shared<Shape>();
-        badge->graphics().lineStyle(3, 0x2C3E50);
-        badge->graphics().beginFill(0xE74C3C, 0.7);
-        badge->graphics().drawCircle(200, 200, 150);
-        screen->addChild(badge);
-        screen->setX(200);
-        scene.stage->addChild(screen);
-        scene.render();
-        for (double x = 160; x >= c.stopsAt; x -= 40) {
-            screen->setX(x);
-            EXPECT_EQ(scene.render().cacheRenders, x == 160 ? 1 : 0) << c.name << " at " << x;
-        }
-        RenderStats stopped = scene.render();
-        auto fresh = Renderer::renderObject(*scene.stage, 400, 400);
-        EXPECT_EQ(stopped.drew, c.drawnAgain) << c.name;
-        EXPECT_LE(testing::largestDifference(*fresh, *scene.renderer.image()), c.drawnAgain ? 1 : 0)
-            << c.name;
-        EXPECT_FALSE(scene.render().drew) << c.name;
-    }
-}
-
 TEST(Renderer, BitmapSnapsToWholePixels) {
     RenderScene scene(20, 10);
     auto data = BitmapData::create(2, 2, false, 0xFF0000FF).value();
