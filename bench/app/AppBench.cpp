@@ -38,6 +38,8 @@ double percentile(std::vector<double> values, double p) {
 
 void report(benchmark::State& state, const FrameTimes& times) {
     state.counters["longest_frame_ms"] = times.longestFrameMs;
+    state.counters["median_frame_ms"] = percentile(times.drawnFrameMs, 0.5);
+    state.counters["p99_frame_ms"] = percentile(times.drawnFrameMs, 0.99);
     state.counters["longest_draw_ms"] = times.longestDrawMs;
     state.counters["frames_drawn"] = times.drawn;
     state.counters["frames_from_pictures"] = times.fromPictures;
@@ -59,10 +61,11 @@ std::shared_ptr<rubs::MainMenu> mainMenu(RunningApp& app) {
 // Every screen change the main menu leads to, there and back (each button, then Back), on the
 // handset's largest screen (1125 x 2436); the longest frame of all of them. A second round
 // is measured, so that every screen has been drawn once before (its clips built, its text laid
-// out); the first round's longest frame is given too. Then a second of frames with nothing
-// changing: none of them may draw.
+// out); the first round's longest frame is given too, and the median and 99th percentile of
+// the frames that drew (the longest one swings with the machine's load). Then a second of
+// frames with nothing changing: none of them may draw.
 void BM_AppTransitions(benchmark::State& state) {
-    RunningApp app("iphonex");
+    RunningApp app("iphonex", static_cast<int>(state.range(0)));
     auto round = [&app] {
         FrameTimes all;
         for (size_t button = 0; button < 4; ++button) {
@@ -102,7 +105,13 @@ void BM_AppTransitions(benchmark::State& state) {
     state.counters["first_round_longest_frame_ms"] = firstRound;
     state.counters["idle_frames_drawn"] = static_cast<double>(idleDrawn);
 }
-BENCHMARK(BM_AppTransitions)->Iterations(3)->Unit(benchmark::kMillisecond);
+// threads: the renderer's default (0), or one thread.
+BENCHMARK(BM_AppTransitions)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // A run of series 1 from its pack, as a learner plays it in exam mode (the profile's
 // preference): the pack installed in the pack folder as the download leaves it, the launch
@@ -180,14 +189,27 @@ class QuizRun {
             _app.advance(thinkMs);
             _app.settle();
         }
-        auto letter = _app.find(
-            [](const platform::DisplayObject& o) { return o.name() == "mcA" && o.stage() && o.visible(); });
+        // A video question offers its answers, then the validation, once the video has played.
+        auto isLetter = [](const platform::DisplayObject& o) {
+            return o.name() == "mcA" && o.stage() && o.visible();
+        };
+        auto letter = _app.find(isLetter);
+        for (int guard = 0; guard < 1000 && !letter; ++guard) {
+            _app.frame();
+            letter = _app.find(isLetter);
+        }
         if (letter) {
             _app.tapCentre(*letter);
         }
         auto valid = engine().gestBoutons->button("btValidUserRqt");
         if (!valid) {
             RunningApp::fail("no validation button");
+        }
+        for (int guard = 0; guard < 1000 && !valid->stage(); ++guard) {
+            _app.frame();
+        }
+        if (!valid->stage()) {
+            RunningApp::fail("question " + std::to_string(n) + " never offered its validation");
         }
         const platform::Rectangle box = valid->getBounds(&_app.stage());
         _app.stage().input().pointerDown(box.x + box.width / 2, box.y + box.height / 2);

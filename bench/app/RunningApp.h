@@ -49,6 +49,8 @@ struct FrameTimes {
     int picturesMade = 0;
     // Pixels rasterized by the drawing (the damage), summed.
     double pixelsDrawn = 0;
+    // The real time of each frame tick that drew.
+    std::vector<double> drawnFrameMs;
 
     void merge(const FrameTimes& other) {
         longestFrameMs = std::max(longestFrameMs, other.longestFrameMs);
@@ -58,6 +60,7 @@ struct FrameTimes {
         fromPictures += other.fromPictures;
         picturesMade += other.picturesMade;
         pixelsDrawn += other.pixelsDrawn;
+        drawnFrameMs.insert(drawnFrameMs.end(), other.drawnFrameMs.begin(), other.drawnFrameMs.end());
     }
 };
 
@@ -66,7 +69,12 @@ struct FrameTimes {
 // left out.
 class RunningApp {
   public:
-    explicit RunningApp(const std::string& device) : _profile(*platform::DeviceProfile::preset(device)) {
+    // threads: the renderer's drawing threads, 0 for its default.
+    explicit RunningApp(const std::string& device, int threads = 0)
+        : _profile(*platform::DeviceProfile::preset(device)) {
+        if (threads > 0) {
+            _renderer.setThreads(threads);
+        }
         platform::TraceLog::setFile(std::getenv("BENCH_APP_TRACE") ? std::getenv("BENCH_APP_TRACE")
                                                                    : "/dev/null");
         platform::TraceLog::setEchoToStderr(false);
@@ -116,10 +124,14 @@ class RunningApp {
     // One frame interval of application time, its real time measured.
     void frame() {
         const auto start = Clock::now();
+        const int drawnBefore = _times.drawn;
         platform().loop().advanceMicros(frameMicros());
         const double took = msSince(start);
         _times.longestFrameMs = std::max(_times.longestFrameMs, took);
         ++_times.frames;
+        if (_times.drawn > drawnBefore) {
+            _times.drawnFrameMs.push_back(took);
+        }
     }
 
     void advance(int64_t ms) {

@@ -66,4 +66,12 @@ platform::Status navigate(platform::Platform& platform, const std::vector<std::s
     return overLayer ? app->appManager()->showSurRub(ids) : app->appManager()->goRub(ids);
 }
 
+std::shared_ptr<shell::Main> restartApplication(platform::Platform& platform, double delayMs) {
+    platform.stage().setFocus(nullptr);
+    platform.stage().removeChildren();
+    appdata::AppData::reset();
+    shell::LayoutAssets::reset();
+    return startApplication(platform, delayMs);
+}
+
 }  // namespace hosts

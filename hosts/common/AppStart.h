@@ -33,4 +33,8 @@ platform::Status launchTest(platform::Platform& platform, const std::string& id,
 // them. An error when the application has not started or the move fails.
 platform::Status navigate(platform::Platform& platform, const std::vector<std::string>& path, bool overLayer);
 
+// What a new start of the process does, on the same storage: the application leaves the stage
+// with everything it keeps in memory, then starts again from the launcher.
+std::shared_ptr<shell::Main> restartApplication(platform::Platform& platform, double delayMs = 600);
+
 }  // namespace hosts

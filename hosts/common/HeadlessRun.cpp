@@ -11,6 +11,7 @@
 #include "hosts/common/ScriptRunner.h"
 #include "platform/core/TraceLog.h"
 #include "platform/device/NativeApplication.h"
+#include "platform/storage/StorageRoots.h"
 #include "platform/text/TextField.h"
 #include "tools/contentserver/ContentServer.h"
 
@@ -98,6 +99,13 @@ int runHeadless(platform::Platform& platform, platform::Renderer& renderer, cons
     };
     hooks.navigate = [&](const std::vector<std::string>& path, bool overLayer) {
         return navigate(platform, path, overLayer);
+    };
+    hooks.restart = [&]() -> platform::Status {
+        restartApplication(platform);
+        return platform::Status::success();
+    };
+    hooks.stored = [](const std::string& path) {
+        return std::filesystem::exists(platform::storageRoots().inApplicationStorage(path));
     };
     ScriptRunner runner(platform, hooks);
     auto status = runner.run(*steps);

@@ -65,6 +65,8 @@ const std::map<std::string, Form>& forms() {
         {"await", {K::Await, {}, false, 0, Words::Rest}},
         {"go", {K::Go, {}, false, 0, Words::Rest}},
         {"over", {K::Over, {}, false, 0, Words::Rest}},
+        {"restart", {K::Restart, {}}},
+        {"file", {K::File, {}, false, 0, Words::Rest}},
     };
     return table;
 }
@@ -129,6 +131,25 @@ bool isScreenPath(const std::string& text) {
         }
     }
     return count > 0;
+}
+
+// "present" or "absent", then a relative path of plain names: nothing outside the storage.
+bool isFileCheck(const std::string& text) {
+    std::istringstream words(text);
+    std::string expect, path, extra;
+    if (!(words >> expect >> path) || (words >> extra) || (expect != "present" && expect != "absent")) {
+        return false;
+    }
+    std::istringstream parts(path);
+    std::string part;
+    int count = 0;
+    while (std::getline(parts, part, '/')) {
+        if (!isPlainFileName(part)) {
+            return false;
+        }
+        ++count;
+    }
+    return count > 0 && path.back() != '/';
 }
 
 // A path inside the served folder: letters, digits, '.', '_', '-' and '/', no ".." part.
@@ -276,6 +297,8 @@ platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
         } else if ((form.kind == ScriptStep::Kind::Go || form.kind == ScriptStep::Kind::Over) &&
                    !isScreenPath(rest)) {
             return bad("a screen path is up to 8 ids of letters, digits and dots, separated by spaces");
+        } else if (form.kind == ScriptStep::Kind::File && !isFileCheck(rest)) {
+            return bad("file takes present or absent and a relative path of plain names");
         }
         step.text = rest;
         steps.push_back(std::move(step));

@@ -40,6 +40,9 @@ namespace hosts {
 //   go ID...                      the navigation request of a screen: the main tree moves to
 //                                 the path (ids such as 8, 3 1 or 4 1.1), recorded in the history
 //   over ID...                    the over-layer opens on the path (over 4: the help screen)
+//   restart                       the application ends and starts again on the same storage
+//   file present|absent PATH      checks that a file or folder of the application storage
+//                                 (a relative path of plain names) is there, or is not
 //   repeat N ... end              the steps between the two lines played N times (1 to 1000);
 //                                 blocks nest, and a step keeps the line it was written on
 //   repeat N until CHECK ... end  the same, but the check (as expect takes it) runs before each
@@ -75,7 +78,9 @@ struct ScriptStep {
         // skipped.
         Until,
         Go,
-        Over
+        Over,
+        Restart,
+        File
     };
     Kind kind;
     std::vector<double> numbers;

@@ -196,6 +196,24 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
             }
             return _hooks.navigate(path, step.kind == K::Over);
         }
+        case K::Restart:
+            if (!_hooks.restart) {
+                return platform::Status::failure("script", "this host cannot restart the application");
+            }
+            return _hooks.restart();
+        case K::File: {
+            if (!_hooks.stored) {
+                return platform::Status::failure("script", "this host has no application storage");
+            }
+            std::istringstream words(step.text);
+            std::string expect, path;
+            words >> expect >> path;
+            const bool present = _hooks.stored(path);
+            if (present != (expect == "present")) {
+                return platform::Status::failure("script", path + (present ? " is there" : " is not there"));
+            }
+            break;
+        }
         case K::Background:
             platform::NativeApplication::instance().systemDeactivated();
             break;

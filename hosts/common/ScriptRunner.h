@@ -27,6 +27,10 @@ class ScriptRunner {
         std::function<platform::Status(const std::string& check)> expect;
         // Moves the main tree (or opens the over-layer) along a screen path.
         std::function<platform::Status(const std::vector<std::string>& path, bool overLayer)> navigate;
+        // Ends the application and starts it again on the same storage.
+        std::function<platform::Status()> restart;
+        // Whether a path of the application storage is there.
+        std::function<bool(const std::string& path)> stored;
     };
 
     ScriptRunner(platform::Platform& platform, Hooks hooks);

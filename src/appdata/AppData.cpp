@@ -78,6 +78,10 @@ platform::Status AppData::removeUser(int id) {
     return ProfileRegistry::remove(id);
 }
 
+platform::Status AppData::removeUserRecords(int id) {
+    return ProfileRegistry::removeRecords(id);
+}
+
 platform::Status AppData::changeUserInfo(const std::string& name, const std::string& mail) {
     return ProfileRegistry::rename(name, mail);
 }

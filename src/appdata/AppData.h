@@ -152,7 +152,13 @@ class AppData {
     static platform::Status setCurrentUserData(int id);
     // The active profile, or null before the first selection.
     static std::shared_ptr<CurrentUserData> currentUserData();
+    // Drops the profile from the registry; its record files stay on disk.
     static platform::Status removeUser(int id);
+    // Deletes the folder of a profile that is no longer listed: its three records and its answer
+    // records. A listed profile, or an id that no profile could have, is refused ("listed",
+    // "bad-name") and nothing is deleted; a folder already gone is no error. The active profile
+    // stays loaded even when its folder goes: the caller selects another one.
+    static platform::Status removeUserRecords(int id);
     static platform::Status changeUserInfo(const std::string& name, const std::string& mail);
     // One record file, relative to the application-storage folder.
     static platform::Result<platform::Value> readObjectOnAppStorage(std::string_view relativePath);

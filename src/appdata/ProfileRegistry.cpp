@@ -219,6 +219,28 @@ platform::Status ProfileRegistry::remove(int id) {
     return platform::Status::success();
 }
 
+platform::Status ProfileRegistry::removeRecords(int id) {
+    if (id < 1) {
+        return platform::Status::failure(DataError::BAD_NAME, "no profile has the id " + std::to_string(id));
+    }
+    for (const Value& user : list().elements()) {
+        if (user.get("id").looseEquals(Value(id))) {
+            return platform::Status::failure(
+                "listed", "profile " + std::to_string(id) + " is still listed; its records stay");
+        }
+    }
+    platform::Result<std::string> folder = RecordFiles::resolve(profileFolder(id));
+    if (!folder) {
+        return folder.error();
+    }
+    platform::Status removed = platform::FileSystem::removeTree(*folder);
+    if (!removed) {
+        platform::trace("error: records of profile " + std::to_string(id) +
+                        " not deleted: " + removed.error().describe());
+    }
+    return removed;
+}
+
 platform::Status ProfileRegistry::rename(const std::string& name, const std::string& mail) {
     State& s = state();
     if (!s.current) {

@@ -29,6 +29,7 @@ class ProfileRegistry {
     static const platform::Value& list();
     static platform::Status create(const std::string& name, const std::string& mail);
     static platform::Status remove(int id);
+    static platform::Status removeRecords(int id);
     static platform::Status rename(const std::string& name, const std::string& mail);
     static platform::Status select(int id);
     static std::shared_ptr<CurrentUserData> current();

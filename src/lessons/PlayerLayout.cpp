@@ -5,22 +5,17 @@
 
 namespace lessons {
 
-PlayerLayout::Size PlayerLayout::iosPassSize(bool pToPortrait, const StageSize& pStage, double r) {
+PlayerLayout::Size PlayerLayout::iosPassSize(bool pToPortrait, const StageSize& pStage, bool pTablet) {
     const bool standsLandscape = pStage.width > pStage.height;
-    if (pToPortrait) {
-        if (!standsLandscape) {
-            return {pStage.width, pStage.height};
-        }
-        const bool wholeScreen = pStage.width == pStage.fullWidth && pStage.height == pStage.fullHeight;
-        if (wholeScreen) {
-            return {pStage.fullHeight, pStage.fullWidth - pStage.statusBar};
-        }
-        return {pStage.fullHeight + 20 * r, pStage.fullWidth - 20 * r};
+    if (!pToPortrait && !pTablet) {
+        // A handset's landscape is the whole screen: the player goes full screen there.
+        return standsLandscape ? Size{pStage.fullWidth, pStage.fullHeight}
+                               : Size{pStage.fullHeight, pStage.fullWidth};
     }
-    if (!standsLandscape) {
-        return {pStage.fullHeight, pStage.fullWidth};
+    if (pToPortrait != standsLandscape) {
+        return {pStage.width, pStage.height};
     }
-    return {pStage.fullWidth, pStage.fullHeight};
+    return {pStage.fullHeight, pStage.fullWidth - pStage.statusBar};
 }
 
 PlayerLayout::Size PlayerLayout::androidPassSize(bool pTablet, const StageSize& pStage) {
@@ -36,25 +31,23 @@ PlayerLayout::Point PlayerLayout::barPosition(const Size& pSpace, const Size& pB
     return {pSpace.width - pBar.width - 2 * r - pLeft, pSpace.height - pBar.height - 2 * r - pUp};
 }
 
-PlayerLayout::Placement PlayerLayout::place(const Size& pDeclared, const Size& pShown, const Size& pSpace,
-                                            bool pLandscape, double pLandscapeY, double pCurrentY,
-                                            double pCloseBottom) {
+PlayerLayout::Placement PlayerLayout::place(const Size& pDeclared, const Size& pSpace, bool pLandscape,
+                                            double pLandscapeY, double pCurrentY, double pCloseBottom) {
     if (!(pDeclared.width > 0) || !(pDeclared.height > 0)) {
         return {0, 0, pCurrentY};
     }
     Placement p;
     p.scale = std::min(pSpace.width / pDeclared.width, pSpace.height / pDeclared.height);
-    const double shownWidth = pShown.width * p.scale;
-    const double shownHeight = pShown.height * p.scale;
-    const bool showsUpright = shownHeight >= shownWidth;
+    const double shownWidth = pDeclared.width * p.scale;
+    const double shownHeight = pDeclared.height * p.scale;
     if (pLandscape) {
         p.y = pLandscapeY;
-        p.x = pSpace.width / 2 - pDeclared.width * p.scale / 2;
+        p.x = pSpace.width / 2 - shownWidth / 2;
     } else {
         p.x = 0;
         p.y = pDeclared.width >= pDeclared.height ? pCloseBottom + 10 : pCurrentY;
     }
-    if (showsUpright) {
+    if (shownHeight >= shownWidth) {
         p.x = (pSpace.width - shownWidth) / 2;
     }
     return p;

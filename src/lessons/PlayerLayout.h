@@ -35,12 +35,10 @@ class PlayerLayout {
     };
 
     // The size the iOS pass lays out for, before the stage turns: pToPortrait is the
-    // orientation it turns to. A stage still standing the other way is laid out for the
-    // screen turned. Coming back to portrait, the status strip (20 x r) is given back when the
-    // stage is not the whole screen; from the whole screen (the player's full-screen
-    // landscape), the normal display's status bar is taken off the height, since the stage
-    // turns back without it.
-    static Size iosPassSize(bool pToPortrait, const StageSize& pStage, double r);
+    // orientation it turns to. A stage that already stands that way keeps its size; one that
+    // stands the other way is laid out for the screen turned, less the status bar, except a
+    // handset's landscape, which is the whole screen (the player goes full screen there).
+    static Size iosPassSize(bool pToPortrait, const StageSize& pStage, bool pTablet);
     // The size the Android pass lays out for, after the stage turned: the stage in portrait,
     // the whole screen in landscape; a tablet always takes the stage.
     static Size androidPassSize(bool pTablet, const StageSize& pStage);
@@ -50,15 +48,15 @@ class PlayerLayout {
     static Point barPosition(const Size& pSpace, const Size& pBar, double r, double pLeft = 0,
                              double pUp = 0);
 
-    // Fit and place of a picture or animation whose content declares pDeclared and whose
-    // loader, unscaled, measures pShown (a white backdrop included). Fit: the uniform scale that
-    // fills pSpace as far as one side allows, enlarging as well as shrinking. Portrait: at the
-    // left edge, below the close button (pCloseBottom + 10) when the content is not taller than
-    // wide, else at pCurrentY; centred when it shows taller than wide. Landscape: at pLandscapeY,
-    // centred on the declared width, or on the shown width when it shows taller than wide.
-    // Nothing is placed for a declared size that is not positive: the result has scale 0.
-    static Placement place(const Size& pDeclared, const Size& pShown, const Size& pSpace, bool pLandscape,
-                           double pLandscapeY, double pCurrentY, double pCloseBottom);
+    // Fit and place of a picture or animation whose content declares pDeclared (a picture's
+    // pixel size, an animation's stage, which its white backdrop covers). Fit: the uniform
+    // scale that fills pSpace as far as one side allows, enlarging as well as shrinking.
+    // Portrait: at the left edge, below the close button (pCloseBottom + 10) when the content is
+    // not taller than wide, else at pCurrentY. Landscape: at pLandscapeY, centred on its width.
+    // Content taller than wide is centred in both. Nothing is placed for a declared size that
+    // is not positive: the result has scale 0.
+    static Placement place(const Size& pDeclared, const Size& pSpace, bool pLandscape, double pLandscapeY,
+                           double pCurrentY, double pCloseBottom);
 
     // The video's rectangle: the full width pSpace.width, its height by the video's own
     // proportions (cut to whole pixels), below the close button in portrait, centred in

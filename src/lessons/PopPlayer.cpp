@@ -578,7 +578,7 @@ void PopPlayer::onStageOrientationChanged(StageOrientationEvent& pEvent) {
         static_cast<double>(s.stageWidth()), static_cast<double>(s.stageHeight()),
         static_cast<double>(s.fullScreenWidth()), static_cast<double>(s.fullScreenHeight()),
         static_cast<double>(s.statusBarHeight())};
-    layOut(PlayerLayout::iosPassSize(toPortrait, size, AppData::ratio), !toPortrait, true);
+    layOut(PlayerLayout::iosPassSize(toPortrait, size, AppData::isTabletLayout), !toPortrait, true);
 }
 
 void PopPlayer::onStageOrientationChangedAndro(Event&) {
@@ -648,11 +648,10 @@ void PopPlayer::fitAndPlace(const PlayerLayout::Size& pSpace, bool pLandscape, d
         return;
     }
     const auto& info = _imgLoader->cli();
-    _imgLoader->setScaleX(1);
-    _imgLoader->setScaleY(1);
-    const auto p =
-        PlayerLayout::place({info->width(), info->height()}, {_imgLoader->width(), _imgLoader->height()},
-                            pSpace, pLandscape, pLandscapeY, _imgLoader->y(), closeBottom());
+    // What shows is the content's own stage (the white backdrop's size): an animation's
+    // drawings that wait beyond it, hidden or far off, take no part in its place.
+    const auto p = PlayerLayout::place({info->width(), info->height()}, pSpace, pLandscape, pLandscapeY,
+                                       _imgLoader->y(), closeBottom());
     if (p.scale <= 0) {
         return;
     }

@@ -4,10 +4,13 @@
 #include "src/rubs/CoursManager.h"
 #include "src/rubs/CoursMenu.h"
 #include "src/rubs/CoursPage.h"
+#include "src/rubs/DossierP.h"
 #include "src/rubs/Exam.h"
 #include "src/rubs/Help.h"
 #include "src/rubs/MainMenu.h"
 #include "src/rubs/MainMenuTestType.h"
+#include "src/rubs/Panneaux.h"
+#include "src/rubs/PanneauxFull.h"
 #include "src/rubs/PlaceholderRub.h"
 #include "src/rubs/Prefs.h"
 #include "src/rubs/SerieBase.h"
@@ -20,6 +23,7 @@
 #include "src/rubs/StatsHisto.h"
 #include "src/rubs/StatsProgress.h"
 #include "src/rubs/StatsThema.h"
+#include "src/rubs/UserManager.h"
 #include "src/shell/BackgroundMain.h"
 #include "src/transition/Transitions.h"
 
@@ -66,10 +70,10 @@ const Screen kScreens[] = {
     {"rubs.CoursSoundPlayer", make<PlaceholderRub>},
     {"rubs.CoursImgPlayer", make<PlaceholderRub>},
     // Road signs, profiles and preferences.
-    {"rubs.Panneaux", make<PlaceholderRub>},
-    {"rubs.PanneauxFull", make<PlaceholderRub>},
-    {"rubs.UserManager", make<PlaceholderRub>},
-    {"rubs.DossierP", make<PlaceholderRub>},
+    {"rubs.Panneaux", make<Panneaux>},
+    {"rubs.PanneauxFull", make<PanneauxFull>},
+    {"rubs.UserManager", make<UserManager>},
+    {"rubs.DossierP", make<DossierP>},
     {"rubs.Prefs", make<Prefs>},
     {"rubs.Help", make<Help>},
 };

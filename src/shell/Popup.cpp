@@ -24,15 +24,6 @@ namespace {
 constexpr double kIphoneXShift = 200;
 constexpr double kMessageInset = 20;
 
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 }  // namespace
 
 struct Popup::View {
@@ -168,11 +159,20 @@ void Popup::layOutOnStage() {
     DialogLayout::centre(*_view->ct);
 }
 
+std::string Popup::trimmedName(const std::string& typed) {
+    const char* blanks = " \t\r\n";
+    const size_t first = typed.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return {};
+    }
+    return typed.substr(first, typed.find_last_not_of(blanks) - first + 1);
+}
+
 bool Popup::takeName() {
     if (!_view->tfPseudoInput->visible()) {
         return true;
     }
-    std::string name = trimmed(_view->tfPseudoInput->text());
+    std::string name = trimmedName(_view->tfPseudoInput->text());
     if (name.empty()) {
         return false;
     }

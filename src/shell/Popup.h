@@ -60,6 +60,9 @@ class Popup : public platform::MovieClip {
     void show(const std::string& title, const std::string& cancelLabel, const std::string& confirmLabel,
               const std::string& description = "", bool alert = false, bool hideCancel = false);
 
+    // A typed name as the dialog takes it: without the white space around it.
+    static std::string trimmedName(const std::string& typed);
+
     // The name confirmed last, kept from one use to the next.
     std::string pseudo;
     // Tablet layout: emptied on every confirm; passed on with the name by the profile creation.

@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/ColorTransform.h"
+#include "platform/geom/Point.h"
 #include "platform/input/MouseEvent.h"
 
 namespace ui {
@@ -11,6 +12,17 @@ using platform::MouseEvent;
 
 PressFeedback::PressFeedback(platform::DisplayObjectContainer& pTile, std::vector<std::string> pParts)
     : _tile(pTile), _parts(std::move(pParts)) {
+    listen();
+}
+
+PressFeedback::PressFeedback(platform::DisplayObjectContainer& pTile, std::vector<std::string> pHighlights,
+                             Picker pPick)
+    : _tile(pTile), _parts(std::move(pHighlights)), _pick(std::move(pPick)) {
+    showHighlight("");
+    listen();
+}
+
+void PressFeedback::listen() {
     platform::ListenerOptions options{false, 0, this, _life};
     _tile.addEventListener(
         platform::Event::ADDED_TO_STAGE, [this](platform::Event& e) { onAdded(e); }, options);
@@ -18,10 +30,14 @@ PressFeedback::PressFeedback(platform::DisplayObjectContainer& pTile, std::vecto
         platform::Event::REMOVED_FROM_STAGE, [this](platform::Event& e) { onRemoved(e); }, options);
     _tile.addEventListener(
         MouseEvent::MOUSE_DOWN,
-        [this](platform::Event&) {
-            if (_stage) {
-                setMouseDown();
+        [this](platform::Event& e) {
+            if (!_stage) {
+                return;
             }
+            auto* press = dynamic_cast<MouseEvent*>(&e);
+            const platform::Point at =
+                press ? _tile.globalToLocal({press->stageX, press->stageY}) : platform::Point{0, 0};
+            pressAt(at.x, at.y);
         },
         options);
     _tile.addEventListener(
@@ -49,15 +65,35 @@ PressFeedback::~PressFeedback() {
 }
 
 void PressFeedback::setMouseDown() {
+    pressAt(0, 0);
+}
+
+void PressFeedback::pressAt(double pLocalX, double pLocalY) {
     _pressed = true;
-    setOffset(kPressedOffset);
+    if (_pick) {
+        showHighlight(_pick(pLocalX, pLocalY));
+    } else {
+        setOffset(kPressedOffset);
+    }
     watchStage(true);
 }
 
 void PressFeedback::setMouseUp() {
     _pressed = false;
-    setOffset(0);
+    if (_pick) {
+        showHighlight("");
+    } else {
+        setOffset(0);
+    }
     watchStage(false);
+}
+
+void PressFeedback::showHighlight(const std::string& pName) {
+    for (const std::string& name : _parts) {
+        if (std::shared_ptr<platform::DisplayObject> part = _tile.getChildByName(name)) {
+            part->setVisible(name == pName);
+        }
+    }
 }
 
 void PressFeedback::setMouseOut() {

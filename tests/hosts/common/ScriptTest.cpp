@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "hosts/common/Script.h"
@@ -70,6 +71,14 @@ TEST(Script, ParsesEveryStepAndNamesTheBadLine) {
              Bad{"go 3,1\n", "a screen path is"},
              Bad{"over ../4\n", "a screen path is"},
              Bad{"go 1 2 3 4 5 6 7 8 9\n", "a screen path is"},
+             // A stored path is made of plain names, inside the storage.
+             Bad{"restart now\n", "unexpected words"},
+             Bad{"file present\n", "file takes present or absent"},
+             Bad{"file gone u/1\n", "file takes present or absent"},
+             Bad{"file absent ../u/1\n", "file takes present or absent"},
+             Bad{"file absent /etc/passwd\n", "file takes present or absent"},
+             Bad{"file absent u//1\n", "file takes present or absent"},
+             Bad{"file absent u/1/\n", "file takes present or absent"},
              // A stalled file is a path inside the served folder, which becomes part of the fault table.
              Bad{"stall 100 ../etc/passwd\n", "stall takes a byte count and a path"},
              Bad{"stall 100 /abs.db\n", "stall takes a byte count and a path"},
@@ -192,6 +201,31 @@ TEST(Script, GoAndOverHandThePathToTheHost) {
     auto refused = ScriptRunner(host.platform(), {}).run(*steps);
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.error().message.find("cannot move between screens"), std::string::npos);
+}
+
+TEST(Script, RestartAndFileChecksGoToTheHost) {
+    auto steps = parseScript("restart\nfile present u/1/stats\nfile absent u/2\n");
+    ASSERT_TRUE(steps.ok()) << steps.error().describe();
+    platform::testing::Headless host(200, 200);
+    std::vector<std::string> done;
+    std::vector<std::string> stored = {"u/1/stats"};
+    ScriptRunner::Hooks hooks;
+    hooks.restart = [&] {
+        done.push_back("restart");
+        return platform::Status::success();
+    };
+    hooks.stored = [&](const std::string& path) {
+        return std::find(stored.begin(), stored.end(), path) != stored.end();
+    };
+    ASSERT_TRUE(ScriptRunner(host.platform(), hooks).run(*steps).ok());
+    EXPECT_EQ(done, std::vector<std::string>{"restart"});
+
+    // A check that does not hold fails the script on its line.
+    stored = {"u/1/stats", "u/2"};
+    auto failed = ScriptRunner(host.platform(), hooks).run(*steps);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().message.find("line 3: u/2 is there"), std::string::npos)
+        << failed.error().message;
 }
 
 TEST(Script, SettleTakesAnOptionalLimit) {

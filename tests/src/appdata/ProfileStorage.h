@@ -62,12 +62,19 @@ class ProfileStorage : public ::testing::Test {
         return names ? *names : std::vector<std::string>();
     }
 
-    // What the shell does at every start.
+    // What the shell does at every start: profile 1 while it is listed, else the first profile
+    // listed, made first when there is none.
     void startUp() {
         if (appdata::AppData::getUserList().size() == 0) {
             EXPECT_TRUE(appdata::AppData::createUser("hello", "").ok());
         }
-        EXPECT_TRUE(appdata::AppData::setCurrentUserData(1).ok());
+        int id = appdata::AppData::getUserList().at(0).get("id").asInt();
+        for (const platform::Value& user : appdata::AppData::getUserList().elements()) {
+            if (user.get("id").asInt() == 1) {
+                id = 1;
+            }
+        }
+        EXPECT_TRUE(appdata::AppData::setCurrentUserData(id).ok());
     }
 
     // A later start of the application in the same storage folder.

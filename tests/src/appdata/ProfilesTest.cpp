@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/testing/EventRecorder.h"
+#include "src/appdata/DataError.h"
 #include "tests/src/appdata/ProfileStorage.h"
 
 namespace appdata {
@@ -89,17 +90,47 @@ TEST_F(ProfilesTest, RemovingAnUnknownIdWritesNothing) {
     EXPECT_EQ(listedIds(), std::vector<int>{1});
 }
 
-TEST_F(ProfilesTest, AfterEveryProfileIsRemovedTheNextStartKeepsProfileOne) {
+TEST_F(ProfilesTest, AfterEveryProfileIsRemovedTheNextStartMakesANewOne) {
     startUp();
     ASSERT_TRUE(AppData::createUser("deux").ok());
-    profile()->obPref.set("testMode", "exam");
-    ASSERT_TRUE(profile()->changePrefs().ok());
     ASSERT_TRUE(AppData::removeUser(1).ok());
     ASSERT_TRUE(AppData::removeUser(2).ok());
     restart();
     EXPECT_EQ(listedIds(), std::vector<int>{3});
-    EXPECT_EQ(AppData::currentUserId, 1);
-    EXPECT_EQ(profile()->obPref.get("testMode").asString(), "exam");
+    EXPECT_EQ(AppData::currentUserId, 3);
+    EXPECT_EQ(profile()->obPerso.get("username").asString(), "hello");
+    // Removing a profile from the registry leaves its records where they were.
+    EXPECT_EQ(filesIn("u/1"), (std::vector<std::string>{"perso", "pref", "stats"}));
+}
+
+// A removed profile's folder goes through its own operation, which touches nothing else.
+TEST_F(ProfilesTest, TheRecordsOfARemovedProfileAreDeletedWholeAndAlone) {
+    startUp();
+    ASSERT_TRUE(AppData::createUser("deux").ok());
+    ASSERT_TRUE(AppData::createUser("trois").ok());
+    writeRecord("u/2/histoqcm/1700000000000", Value::object());
+    writeRecord("u/3/histoqcm/1700000000001", Value::object());
+    const std::string registry = *platform::FileSystem::readText(storagePath("u/udata"));
+
+    // Listed, or an id no profile can have: refused, nothing deleted.
+    EXPECT_EQ(AppData::removeUserRecords(2).error().code, "listed");
+    EXPECT_EQ(AppData::removeUserRecords(0).error().code, DataError::BAD_NAME);
+    EXPECT_EQ(AppData::removeUserRecords(-3).error().code, DataError::BAD_NAME);
+    EXPECT_TRUE(exists("u/2/histoqcm/1700000000000"));
+
+    ASSERT_TRUE(AppData::removeUser(2).ok());
+    const std::string afterRemoval = *platform::FileSystem::readText(storagePath("u/udata"));
+    ASSERT_TRUE(AppData::removeUserRecords(2).ok());
+    EXPECT_FALSE(exists("u/2"));
+    EXPECT_EQ(filesIn("u"), (std::vector<std::string>{"1", "3", "udata"}));
+    EXPECT_EQ(filesIn("u/3/histoqcm"), std::vector<std::string>{"1700000000001"});
+    EXPECT_EQ(*platform::FileSystem::readText(storagePath("u/udata")), afterRemoval);
+    EXPECT_NE(afterRemoval, registry);
+    // Gone already: no error.
+    EXPECT_TRUE(AppData::removeUserRecords(2).ok());
+    // The id is never given again.
+    ASSERT_TRUE(AppData::createUser("quatre").ok());
+    EXPECT_EQ(listedIds(), (std::vector<int>{1, 3, 4}));
 }
 
 TEST_F(ProfilesTest, RegistryMembersOfOthersSurviveEveryChange) {

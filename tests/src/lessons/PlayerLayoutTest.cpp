@@ -11,27 +11,32 @@ using StageSize = PlayerLayout::StageSize;
 TEST(PlayerLayoutTest, ThePassesLayOutForTheScreenAfterTheTurn) {
     struct Case {
         const char* what;
+        bool tablet;
         bool toPortrait;
         StageSize stage;
         Size expected;
     };
-    // An iPhone 8 at ratio 2: 750 x 1334, its status strip 40 px.
+    // An iPhone 8 (750 x 1334) and an iPad (1536 x 2048), their status bars 40 px.
     const Case ios[] = {
-        {"portrait, standing portrait", true, {750, 1294, 750, 1334}, {750, 1294}},
-        {"portrait from full-screen landscape, without a status bar",
-         true,
-         {1334, 750, 1334, 750},
-         {750, 1334}},
-        {"portrait from full-screen landscape, the status bar back",
+        {"handset portrait, standing portrait", false, true, {750, 1294, 750, 1334, 40}, {750, 1294}},
+        {"handset portrait from full-screen landscape, the status bar back",
+         false,
          true,
          {1334, 750, 1334, 750, 40},
          {750, 1294}},
-        {"portrait from landscape under the strip", true, {1334, 710, 1334, 750}, {790, 1294}},
-        {"landscape, standing portrait", false, {750, 1294, 750, 1334}, {1334, 750}},
-        {"landscape, standing landscape", false, {1334, 710, 1334, 750}, {1334, 750}},
+        {"handset landscape, standing portrait: the whole screen",
+         false,
+         false,
+         {750, 1294, 750, 1334, 40},
+         {1334, 750}},
+        {"handset landscape, standing landscape", false, false, {1334, 710, 1334, 750, 40}, {1334, 750}},
+        // The tablet never goes full screen: the stage it turns to keeps the status bar.
+        {"tablet landscape, standing portrait", true, false, {1536, 2008, 1536, 2048, 40}, {2048, 1496}},
+        {"tablet portrait, standing landscape", true, true, {2048, 1496, 2048, 1536, 40}, {1536, 2008}},
+        {"tablet landscape, standing landscape", true, false, {2048, 1496, 2048, 1536, 40}, {2048, 1496}},
     };
     for (const Case& c : ios) {
-        const Size got = PlayerLayout::iosPassSize(c.toPortrait, c.stage, 2);
+        const Size got = PlayerLayout::iosPassSize(c.toPortrait, c.stage, c.tablet);
         EXPECT_EQ(got.width, c.expected.width) << c.what;
         EXPECT_EQ(got.height, c.expected.height) << c.what;
     }
@@ -56,14 +61,13 @@ TEST(PlayerLayoutTest, ThePassesLayOutForTheScreenAfterTheTurn) {
 TEST(PlayerLayoutTest, FitAndPlaceFillTheSpaceAndCentreWhatShowsUpright) {
     struct Case {
         const char* what;
-        Size declared, shown, space;
+        Size declared, space;
         bool landscape;
         double scale, x, y;
     };
     // The close button's bottom at 100; the loader stands at y 40 before the pass.
     const Case cases[] = {
         {"a wide scene in portrait goes below the close button",
-         {800, 344},
          {800, 344},
          {750, 1294},
          false,
@@ -72,7 +76,6 @@ TEST(PlayerLayoutTest, FitAndPlaceFillTheSpaceAndCentreWhatShowsUpright) {
          110},
         {"a tall picture in portrait keeps its y and is centred",
          {300, 600},
-         {300, 600},
          {750, 1294},
          false,
          1294.0 / 600,
@@ -80,22 +83,21 @@ TEST(PlayerLayoutTest, FitAndPlaceFillTheSpaceAndCentreWhatShowsUpright) {
          40},
         {"landscape centres on the declared width",
          {800, 344},
-         {800, 344},
          {1334, 500},
          true,
          500.0 / 344,
          667 - 400 * 500.0 / 344,
          0},
-        {"enlarged as well as shrunk", {400, 172}, {400, 172}, {1334, 750}, true, 1334.0 / 400, 0, 0},
+        {"enlarged as well as shrunk", {400, 172}, {1334, 750}, true, 1334.0 / 400, 0, 0},
     };
     for (const Case& c : cases) {
-        const auto p = PlayerLayout::place(c.declared, c.shown, c.space, c.landscape, 0, 40, 100);
+        const auto p = PlayerLayout::place(c.declared, c.space, c.landscape, 0, 40, 100);
         EXPECT_DOUBLE_EQ(p.scale, c.scale) << c.what;
         EXPECT_NEAR(p.x, c.x, 1e-9) << c.what;
         EXPECT_DOUBLE_EQ(p.y, c.y) << c.what;
     }
     // A content without a usable declared size is not placed.
-    EXPECT_EQ(PlayerLayout::place({0, 344}, {0, 0}, {750, 1294}, false, 0, 40, 100).scale, 0);
+    EXPECT_EQ(PlayerLayout::place({0, 344}, {750, 1294}, false, 0, 40, 100).scale, 0);
 }
 
 TEST(PlayerLayoutTest, TheVideoTakesTheFullWidthBelowTheCloseButtonOrCentred) {

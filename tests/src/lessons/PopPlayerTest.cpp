@@ -457,18 +457,62 @@ TEST_F(PopPlayerTest, OnAnIphoneXTheControlsClearTheNotchAndTheHomeIndicator) {
     EXPECT_DOUBLE_EQ(bar.y(), stage().stageHeight() - bar.height() - 2 * r - 44);
 }
 
-// Tablet: the close button shows in every orientation and the display never goes full screen.
+// Tablet: the close button shows in every orientation, the display never goes full screen, and
+// the stage it turns to keeps its status bar: the controls stay on the screen both ways.
 TEST_F(PopPlayerTest, ATabletKeepsItsCloseButtonAndTheNormalDisplay) {
     open("ipad");
     play("son", "page1\\formes.mp3", "page1\\formes.jpg");
+    const auto inView = [&](const platform::DisplayObject& object) {
+        const auto box = object.getBounds(&stage());
+        return box.x >= 0 && box.y >= 0 && box.x + box.width <= stage().stageWidth() &&
+               box.y + box.height <= stage().stageHeight();
+    };
     ASSERT_TRUE(h->rotate(StageOrientation::RotatedLeft));
     h->advance(1);
     EXPECT_TRUE(player().closeButton()->visible());
     EXPECT_EQ(stage().displayState(), platform::DisplayState::Normal);
     EXPECT_DOUBLE_EQ(player().imgLoader()->y(), 20 * AppData::ratio);
     EXPECT_TRUE(player().stageTapToggles());
+    EXPECT_TRUE(inView(*player().ui()));
+    EXPECT_TRUE(inView(*player().closeButton()));
+    ASSERT_TRUE(h->rotate(StageOrientation::Default));
+    h->advance(1);
+    EXPECT_TRUE(inView(*player().ui()));
+    EXPECT_TRUE(inView(*player().closeButton()));
+    EXPECT_DOUBLE_EQ(player().imgLoader()->width(), stage().stageWidth());
     closePlayer();
     EXPECT_FALSE(shown());
+}
+
+// An animation is placed by its own stage: drawings that wait far beyond it (here a tall bar
+// 30,000 px to its left) neither shrink it nor move it out of view.
+TEST_F(PopPlayerTest, AnAnimationIsPlacedByItsStageNotByWhatLiesBeyondIt) {
+    open("ipad");
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:rc="urn:roadcode:clip:1" width="800" height="344" )"
+        R"(rc:frameRate="12" rc:frameCount="3"><rect width="800" height="344" fill="#6FB3E8"/>)"
+        R"(<rect x="-30000" y="-2000" width="100" height="60000" fill="#333333"/></svg>)";
+    {
+        auto db = platform::SqlConnection::openReadWrite(packPath());
+        ASSERT_TRUE(db) << db.error().describe();
+        auto wrapped =
+            platform::Amf3Writer::encode(platform::Value::bytes(platform::Bytes(svg.begin(), svg.end())));
+        ASSERT_TRUE(wrapped);
+        ASSERT_TRUE(db->execute(
+            "INSERT INTO serie VALUES ('page3\\strays.svg', 'swf', ?, ?)",
+            {platform::SqlValue(static_cast<int64_t>(svg.size())), platform::SqlValue(*wrapped)}));
+    }
+    play("img", "page3\\strays.svg");
+    auto loader = player().imgLoader();
+    ASSERT_TRUE(loader && clip()) << "the fixture animation is decoded";
+    const double portraitK = stage().stageWidth() / 800.0;
+    EXPECT_DOUBLE_EQ(loader->scaleX(), portraitK);
+    EXPECT_DOUBLE_EQ(loader->x(), 0);
+    ASSERT_TRUE(h->rotate(StageOrientation::RotatedLeft));
+    h->advance(1);
+    const double k = std::min(stage().stageWidth() / 800.0, stage().stageHeight() / 344.0);
+    EXPECT_DOUBLE_EQ(loader->scaleX(), k);
+    EXPECT_DOUBLE_EQ(loader->x(), stage().stageWidth() / 2 - 400 * k);
 }
 
 }  // namespace

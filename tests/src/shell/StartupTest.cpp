@@ -194,6 +194,17 @@ TEST_F(StartupTest, ProfileBootstrap) {
          },
          2,
          {2, 3}},
+        {"every profile deleted with its records",
+         [] {
+             ASSERT_TRUE(AppData::createUser("Léa"));
+             ASSERT_TRUE(AppData::createUser("Hugo"));
+             for (int id : {1, 2}) {
+                 ASSERT_TRUE(AppData::removeUser(id));
+                 ASSERT_TRUE(AppData::removeUserRecords(id));
+             }
+         },
+         3,
+         {3}},
         {"profile 1's records damaged",
          [] {
              ASSERT_TRUE(AppData::createUser("Léa"));

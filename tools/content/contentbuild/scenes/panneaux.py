@@ -198,6 +198,33 @@ def no_overtaking(trucks=False):
                              group(car_from_behind(BLACK), transform="translate(16.5 0)")))
 
 
+def humps(fill=BLACK):
+    """An uneven road: two bumps one after the other on the road's line."""
+    return path("M-28 10 L-22 10 C-18 -4 -8 -4 -4 10 L4 10 C8 -4 18 -4 22 10 L28 10 L28 14 L-28 14 Z", fill=fill)
+
+
+def hump(fill=BLACK):
+    """A speed hump built across the road: one rounded bump on the road's line."""
+    return path("M-28 10 L-16 10 C-11 -6 11 -6 16 10 L28 10 L28 14 L-28 14 Z", fill=fill)
+
+
+def falling_rocks(fill=BLACK):
+    """Stones falling from a rock face on the left and lying on the road below it."""
+    face = polygon([(-28, 16), (-28, -26), (-17, -26), (-14, -12), (-18, -2), (-12, 16)], fill)
+
+    def stone(x, y, r):
+        return polygon([(x - r, y), (x - r * 0.4, y - r), (x + r * 0.7, y - r * 0.8), (x + r, y + r * 0.2),
+                        (x + r * 0.3, y + r), (x - r * 0.7, y + r * 0.8)], fill)
+    stones = [stone(-6, -16, 4.5), stone(2, -6, 3.5), stone(-2, 4, 5.0), stone(9, 8, 4.0), stone(4, 15, 3.0),
+              stone(16, 14, 3.5)]
+    return group(face, *stones, rect(-28, 18, 56, 3, fill), transform="translate(3 0) scale(0.9)")
+
+
+def exclamation(fill=BLACK):
+    """The bold exclamation mark of the other dangers."""
+    return group(path("M-6 -26 L6 -26 L3 8 L-3 8 Z", fill=fill), circle(0, 17, 5.5, fill))
+
+
 def plane(fill=BLACK):
     """An aeroplane seen from above, climbing away to the upper left."""
     return group(path("M0 -30 C3 -30 3.5 -26 3.5 -22 L3.5 20 L1.5 28 L-1.5 28 L-3.5 20 L-3.5 -22 C-3.5 -26 -3 -30 0 -30 Z",
@@ -236,14 +263,15 @@ def position_beacon(bands):
 
 
 def flashing_light():
-    """The red lights of a level crossing over its cross."""
-    return group(rect(-6, -46, 12, 92, GREY), rect(-36, -42, 72, 28, BLACK, rx=14.0),
-                 circle(-22, -28, 10, RED), circle(22, -28, 10, RED),
-                 fit(crossing_cross(), 0.45, dy=20))
+    """A level crossing's flashing red light: one lamp on its black disc, its visor over it, above the cross."""
+    return group(rect(-4, -20, 8, 66, GREY),
+                 circle(0, -30, 16, BLACK), circle(0, -30, 10, RED),
+                 path("M-12 -40 C-8 -47 8 -47 12 -40", stroke=BLACK, stroke_width=4.0),
+                 fit(crossing_cross(), 0.5, dy=22))
 
 
 def crossing_stop():
-    return group(fit(crossing_cross(), 0.52, dy=-22), fit(signs.stop(), 0.48, dy=26))
+    return group(rect(-3, -30, 6, 78, GREY), fit(crossing_cross(), 0.52, dy=-22), fit(signs.stop(), 0.48, dy=26))
 
 
 def km_marker(road, number, cap, ink):
@@ -374,8 +402,8 @@ def _build():
         "a02": lambda: danger(p.curve("left")),
         "a03": lambda: danger(p.curve("right", True)),
         "a04": lambda: danger(p.curve("left", True)),
-        "a05": lambda: danger(p.bump()),
-        "a06": lambda: danger(p.speed_bump()),
+        "a05": lambda: danger(humps()),
+        "a06": lambda: danger(hump()),
         "a07": lambda: danger(p.narrowing("both")),
         "a08": lambda: danger(p.narrowing("right")),
         "a09": lambda: danger(p.narrowing("left")),
@@ -390,13 +418,13 @@ def _build():
         "a18": lambda: danger(horse_rider()),
         "a19": lambda: danger(p.slope()),
         "a20": lambda: danger(two_way()),
-        "a21": lambda: danger(p.rocks()),
+        "a21": lambda: danger(falling_rocks()),
         "a22": lambda: danger(p.quay()),
         "a23": lambda: danger(p.bicycle()),
         "a24": lambda: danger(plane()),
         "a25": lambda: danger(windsock()),
         "a26": lambda: danger(p.traffic_light()),
-        "a27": lambda: danger(p.exclamation()),
+        "a27": lambda: danger(exclamation()),
         "a28": lambda: danger(p.saint_andrew()),
         # Level crossings
         "b01": lambda: danger(p.barrier()),
@@ -425,9 +453,6 @@ def _build():
         "d05": lambda: signs.crossed(p.u_turn()),
         "d06": lambda: no_overtaking(),
         "d07": lambda: no_overtaking(trucks=True),
-        "d08": lambda: prohibition(fit(p.car(), 0.9)),
-        "d09": lambda: prohibition(fit(p.truck(), 0.9)),
-        "d10": lambda: prohibition(p.pedestrian()),
         # Parking
         "e01": lambda: signs.no_parking(),
         "e02": lambda: signs.no_parking(cross=True),
@@ -504,7 +529,7 @@ def _build():
         "n02": lambda: temporary(p.narrowing("both")),
         "n03": lambda: temporary(p.gravel()),
         "n04": lambda: temporary(p.queue()),
-        "n05": lambda: temporary(p.exclamation()),
+        "n05": lambda: temporary(exclamation()),
         # Motorway exits and forks
         "o01": lambda: advance_exit("1\u00a0000 m"),
         "o02": lambda: advance_exit("500 m"),
