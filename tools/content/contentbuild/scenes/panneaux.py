@@ -81,11 +81,11 @@ def struck(node, colour=RED, width=7.0, reach=32):
 # --- pictograms the shared set lacks -------------------------------------------------------------
 
 def lifting_bridge(fill=BLACK):
-    """Two spans of a bridge raised over water."""
-    return group(polygon([(-26, 10), (-4, -12), (-1, -9), (-21, 10)], fill),
-                 polygon([(26, 10), (4, -12), (1, -9), (21, 10)], fill),
-                 rect(-28, 10, 56, 4, fill),
-                 path("M-24 20 Q-18 16 -12 20 T0 20 T12 20 T24 20", stroke=fill, stroke_width=2.5))
+    """A bascule bridge open over the water: both leaves raised from their piers, a gap between them."""
+    return group(rect(-30, 6, 10, 8, fill), rect(20, 6, 10, 8, fill),
+                 polygon([(-24, 8), (-7, -14), (-3, -11), (-19, 8)], fill),
+                 polygon([(24, 8), (7, -14), (3, -11), (19, 8)], fill),
+                 path("M-26 20 Q-20 16 -13 20 T0 20 T13 20 T26 20", stroke=fill, stroke_width=2.5))
 
 
 def sheep(fill=BLACK):
