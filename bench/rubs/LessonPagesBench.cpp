@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device/Capabilities.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/NativeServices.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Path.h"
@@ -15,7 +17,9 @@
 #include "platform/testing/Headless.h"
 #include "platform/testing/TempFolder.h"
 #include "src/appdata/AppData.h"
+#include "src/rubs/CoursContenu.h"
 #include "src/rubs/CoursManager.h"
+#include "src/rubs/CoursPage.h"
 #include "src/rubs/ScreenClasses.h"
 #include "src/shell/LayoutAssets.h"
 #include "src/shell/Main.h"
@@ -79,6 +83,20 @@ struct LessonApp {
         request(path);
         h->advance(1500);
     }
+    // The thumbnails of the page shown that have their picture decoded.
+    int thumbnailsShown() {
+        auto pages = std::dynamic_pointer_cast<CoursContenu>(
+            launcher->app()->mainRubManager()->getCurrentInternalRub());
+        auto page = pages ? std::dynamic_pointer_cast<CoursPage>(pages->getCurrentInternalRub()) : nullptr;
+        int shown = 0;
+        for (const auto& frame : page ? page->frames() : std::vector<CoursPage::Frame>{}) {
+            auto holder = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(frame.thumbnail);
+            if (holder && holder->numChildren() > 0 && holder->getChildAt(0)->width() > 0) {
+                ++shown;
+            }
+        }
+        return shown;
+    }
     void tapFooter(const char* button) {
         auto footer = AppData::footerCoursRef;
         auto box = footer->getChildByName(button)->getBounds(&h->stage());
@@ -108,6 +126,13 @@ void BM_LessonPageOfFourPicturesToFirstFrame(benchmark::State& state) {
         }
         app.h->advance(16);
         app.renderer.render(app.h->stage());
+        state.PauseTiming();
+        // The page of the directions: three pictures and a text.
+        if (app.thumbnailsShown() != 3) {
+            state.SkipWithError("the first frame lacks the page's pictures");
+            return;
+        }
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LessonPageOfFourPicturesToFirstFrame)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,9 @@
 #include "src/appdata/AppData.h"
 #include "src/appdata/CurrentUserData.h"
 #include "src/appdata/PackFolder.h"
+#include "src/qcm/MainQcm.h"
+#include "src/qcm/MainQcmEngine.h"
+#include "src/qcm/launcher/QcmLauncher.h"
 #include "src/shell/MainApp.h"
 #include "src/tirvel/display/RubManager.h"
 
@@ -119,6 +122,12 @@ Status AppChecks::check(const std::string& text) const {
         }
         return what == "screen" ? checkScreen(arg) : checkRun(arg);
     }
+    if (what == "results") {
+        if (words >> extra) {
+            return failed("results takes no word");
+        }
+        return checkResults();
+    }
     int count = 0;
     if (what == "packs") {
         if (!readCount(words, count) || (words >> extra)) {
@@ -152,7 +161,8 @@ Status AppChecks::check(const std::string& text) const {
         }
         return checkPartial(arg);
     }
-    return failed("unknown check " + what + "; checks: screen, run, packs, history, done, pref, partial");
+    return failed("unknown check " + what +
+                  "; checks: screen, run, results, packs, history, done, pref, partial");
 }
 
 Status AppChecks::checkScreen(const std::string& wanted) const {
@@ -179,6 +189,25 @@ Status AppChecks::checkRun(const std::string& mode) const {
     const std::string& current = appdata::AppData::modeSerie;
     return current == mode ? Status::success()
                            : failed("the run on the display is a " + current + " run, not " + mode);
+}
+
+Status AppChecks::checkResults() const {
+    std::shared_ptr<shell::MainApp> app = runningApp(_platform);
+    if (!app || !app->runOnDisplay()) {
+        return failed("no quiz run is on the display");
+    }
+    // The application's launcher shows the engine's own launcher as its display.
+    auto launcher = app->qcmLauncher()
+                        ? std::dynamic_pointer_cast<qcm::QcmLauncher>(app->qcmLauncher()->display())
+                        : nullptr;
+    const std::shared_ptr<qcm::MainQcmEngine> engine =
+        launcher && launcher->appQcm ? launcher->appQcm->engine : nullptr;
+    if (!engine) {
+        return failed("the run on the display has no question loop");
+    }
+    return engine->etatAct == qcm::MainQcmEngine::ECRAN_RESULT
+               ? Status::success()
+               : failed("the run shows its step \"" + engine->etatAct + "\", not its results");
 }
 
 Status AppChecks::checkPacks(int count) {

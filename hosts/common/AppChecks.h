@@ -15,6 +15,7 @@ namespace hosts {
 //                            "run" when a quiz run is on the display
 //   run MODE                 a quiz run of that mode ("base", "thema", "exam", ...) is on the
 //                            display
+//   results                  the quiz run on the display shows its results screen
 //   packs N                  N series packs are in the pack folder (of the 70)
 //   history N [TYPE]         the profile's statistics file holds N tests (of that type), each
 //                            with its answer record holding every question of the run
@@ -39,6 +40,7 @@ class AppChecks {
   private:
     platform::Status checkScreen(const std::string& className) const;
     platform::Status checkRun(const std::string& mode) const;
+    platform::Status checkResults() const;
     static platform::Status checkPacks(int count);
     static platform::Status checkHistory(int count, const std::string& type);
     static platform::Status checkDone(const std::string& id, const std::string& mark);

@@ -177,11 +177,14 @@ bool readNumber(std::istringstream& words, double& value) {
 
 platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
     std::vector<ScriptStep> steps;
-    // The open repeat blocks, innermost last: where each block's steps start, its count, its line.
+    // The open repeat blocks, innermost last: where each block's steps start, its count, its
+    // line and its check.
     struct Block {
         size_t start;
         size_t count;
         int line;
+        // The check that ends the rounds early; empty for a plain repeat.
+        std::string until;
     };
     std::vector<Block> blocks;
     std::istringstream lines(text);
@@ -204,11 +207,19 @@ platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
         if (verb == "repeat") {
             double count = 0;
             std::string extra;
-            if (!readNumber(words, count) || (words >> extra) || count != std::floor(count) ||
-                count < kRepeat.min || count > kRepeat.max) {
+            if (!readNumber(words, count) || count != std::floor(count) || count < kRepeat.min ||
+                count > kRepeat.max) {
                 return bad("repeat takes a whole count between 1 and 1000");
             }
-            blocks.push_back({steps.size(), static_cast<size_t>(count), lineNo});
+            std::string until;
+            if (words >> extra) {
+                std::getline(words, until);
+                until = trim(until);
+                if (extra != "until" || until.empty()) {
+                    return bad("repeat takes a count and an optional until CHECK");
+                }
+            }
+            blocks.push_back({steps.size(), static_cast<size_t>(count), lineNo, until});
             continue;
         }
         if (verb == "end") {
@@ -220,15 +231,25 @@ platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text) {
             }
             const Block block = blocks.back();
             blocks.pop_back();
-            const size_t length = steps.size() - block.start;
-            if (steps.size() + length * (block.count - 1) > kMaxSteps) {
+            const std::vector<ScriptStep> body(steps.begin() + static_cast<std::ptrdiff_t>(block.start),
+                                               steps.end());
+            // A block with a check has one more step a round, and the check once more at the end.
+            const size_t round = body.size() + (block.until.empty() ? 0 : 1);
+            if (block.start + round * block.count + 1 > kMaxSteps) {
                 return bad("the repeated steps would pass " + std::to_string(kMaxSteps) + " steps");
             }
-            steps.reserve(steps.size() + length * (block.count - 1));
-            for (size_t round = 1; round < block.count; ++round) {
-                for (size_t i = 0; i < length; ++i) {
-                    steps.push_back(steps[block.start + i]);
+            steps.resize(block.start);
+            steps.reserve(block.start + round * block.count + 1);
+            for (size_t n = 0; n < block.count; ++n) {
+                if (!block.until.empty()) {
+                    // Skips the rest of this round and the rounds after it.
+                    const double skip = static_cast<double>(round * (block.count - n) - 1);
+                    steps.push_back({ScriptStep::Kind::Until, {skip}, block.until, block.line});
                 }
+                steps.insert(steps.end(), body.begin(), body.end());
+            }
+            if (!block.until.empty()) {
+                steps.push_back({ScriptStep::Kind::Expect, {}, block.until, block.line});
             }
             continue;
         }

@@ -45,6 +45,9 @@ namespace hosts {
 //                                 (a relative path of plain names) is there, or is not
 //   repeat N ... end              the steps between the two lines played N times (1 to 1000);
 //                                 blocks nest, and a step keeps the line it was written on
+//   repeat N until CHECK ... end  the same, but the check (as expect takes it) runs before each
+//                                 round and ends the rounds once it holds; the run fails when it
+//                                 still does not hold after the N rounds
 // Numbers must be finite and within a range that suits their step (a wait of at most a day,
 // coordinates within 100,000 pixels); a screenshot name is a plain file name (letters, digits,
 // '.', '_', '-', not starting with '.'), so nothing is written outside the output folder.
@@ -71,6 +74,9 @@ struct ScriptStep {
         Launch,
         Expect,
         Await,
+        // Made by "repeat N until CHECK": when the check holds, the next numbers[0] steps are
+        // skipped.
+        Until,
         Go,
         Over,
         Restart,

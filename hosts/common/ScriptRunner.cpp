@@ -37,7 +37,18 @@ ScriptRunner::ScriptRunner(platform::Platform& platform, Hooks hooks)
     : _platform(platform), _hooks(std::move(hooks)) {}
 
 platform::Status ScriptRunner::run(const std::vector<ScriptStep>& steps) {
-    for (const auto& step : steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const ScriptStep& step = steps[i];
+        if (step.kind == ScriptStep::Kind::Until) {
+            if (!_hooks.expect) {
+                return platform::Status::failure("script", "line " + std::to_string(step.line) +
+                                                               ": this host cannot check the application");
+            }
+            if (_hooks.expect(step.text).ok()) {
+                i += static_cast<size_t>(step.numbers[0]);
+            }
+            continue;
+        }
         auto status = runStep(step);
         if (!status.ok()) {
             return platform::Status::failure(
@@ -157,6 +168,8 @@ platform::Status ScriptRunner::runStep(const ScriptStep& step) {
             return _hooks.stall(step.text, n[0]);
         case K::Await:
             return await(step.text);
+        case K::Until:
+            break;
         case K::Launch: {
             if (!_hooks.launch) {
                 return platform::Status::failure("script", "this host cannot launch a test");

@@ -119,7 +119,7 @@ TEST(Script, RepeatPlaysItsBlockOutWithTheLinesItWasWrittenOn) {
              Bad{"repeat 0\nend\n", "repeat takes a whole count"},
              Bad{"repeat 1.5\nend\n", "repeat takes a whole count"},
              Bad{"repeat 1001\nend\n", "repeat takes a whole count"},
-             Bad{"repeat 2 3\nend\n", "repeat takes a whole count"},
+             Bad{"repeat 2 3\nend\n", "repeat takes a count and an optional until"},
              Bad{"repeat 2\nwait 1\nend now\n", "line 3: unexpected words"},
              // Nested counts multiply: a few lines must not make a script of millions of steps.
              Bad{"repeat 1000\nrepeat 1000\nwait 1\nend\nend\n", "line 5: the repeated steps would pass"},
@@ -128,6 +128,41 @@ TEST(Script, RepeatPlaysItsBlockOutWithTheLinesItWasWrittenOn) {
         ASSERT_FALSE(r.ok()) << bad.text;
         EXPECT_NE(r.error().message.find(bad.why), std::string::npos) << r.error().message;
     }
+}
+
+// "repeat N until CHECK": the check before each round ends the rounds once it holds; a check
+// that never holds fails the run after the last round, with the block's line.
+TEST(Script, RepeatUntilStopsWhenItsCheckHolds) {
+    platform::testing::Headless host(200, 200);
+    int rounds = 0;
+    ScriptRunner::Hooks hooks;
+    hooks.screenshot = [&](const std::string& name) {
+        rounds += name == "round" ? 1 : 0;
+        return true;
+    };
+    hooks.expect = [&](const std::string& check) {
+        return check == "third" && rounds >= 3 ? platform::Status::success()
+                                               : platform::Status::failure("expect", "not yet");
+    };
+    auto steps = parseScript(
+        "repeat 2\n"
+        "  repeat 10 until third\n"
+        "    screenshot round\n"
+        "  end\n"
+        "  screenshot between\n"
+        "end\n");
+    ASSERT_TRUE(steps.ok()) << steps.error().describe();
+    ASSERT_TRUE(ScriptRunner(host.platform(), hooks).run(*steps).ok());
+    // Three rounds the first time; the check holds at once the second time.
+    EXPECT_EQ(rounds, 3);
+
+    rounds = 0;
+    auto never =
+        ScriptRunner(host.platform(), hooks).run(*parseScript("wait 1\nrepeat 2 until never\nwait 1\nend\n"));
+    ASSERT_FALSE(never.ok());
+    EXPECT_EQ(never.error().message, "line 2: not yet");
+    EXPECT_FALSE(parseScript("repeat 2 while x\nend\n").ok());
+    EXPECT_FALSE(parseScript("repeat 2 until\nend\n").ok());
 }
 
 TEST(Script, LaunchHandsTheChoiceToTheHost) {

@@ -174,6 +174,10 @@ TEST_F(PanneauxFullTest, APressOnTheTextScrollsItAndNeverMovesThePictures) {
     wait(500);
     EXPECT_DOUBLE_EQ(screen->descHolder()->y(), base);
     EXPECT_DOUBLE_EQ(screen->currentPanneau()->x(), x);
+    // On the header bar: the pictures stay.
+    h->drag(375, header() - 20, 100, header() - 20, 300);
+    wait(500);
+    EXPECT_DOUBLE_EQ(screen->currentPanneau()->x(), x);
     // The lower edge of the press band, under the name's top but above the text: the pictures
     // follow the finger, the text stays.
     const platform::Rectangle row = screen->row()->getBounds(&h->stage());

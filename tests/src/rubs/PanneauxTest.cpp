@@ -121,6 +121,16 @@ TEST_F(PanneauxTest, ACategoryFillsTheGridUnderItsTitle) {
     EXPECT_DOUBLE_EQ(fd->height(), tf.height() + 2 * tf.y());
     // (the scroller keeps the grid on whole pixels)
     EXPECT_NEAR(screen->grid()->y(), screen->nameBar()->y() + screen->nameBar()->height(), 0.5);
+
+    // A release on the strip between two icons reads nothing and leaves the grid in place.
+    writeCategory(1, signs(2));
+    const platform::Rectangle first = screen->icons()[0].cell->getBounds(&h->stage());
+    const platform::Rectangle second = screen->icons()[1].cell->getBounds(&h->stage());
+    const double gridY = screen->grid()->y();
+    h->tap((first.right() + second.x) / 2, first.y + first.height / 2);
+    land();
+    EXPECT_EQ(screen->cells().size(), 7u);
+    EXPECT_DOUBLE_EQ(screen->grid()->y(), gridY);
 }
 
 // The longest shipped title, on a handset 320 units wide.

@@ -81,11 +81,11 @@ def struck(node, colour=RED, width=7.0, reach=32):
 # --- pictograms the shared set lacks -------------------------------------------------------------
 
 def lifting_bridge(fill=BLACK):
-    """Two spans of a bridge raised over water."""
-    return group(polygon([(-26, 10), (-4, -12), (-1, -9), (-21, 10)], fill),
-                 polygon([(26, 10), (4, -12), (1, -9), (21, 10)], fill),
-                 rect(-28, 10, 56, 4, fill),
-                 path("M-24 20 Q-18 16 -12 20 T0 20 T12 20 T24 20", stroke=fill, stroke_width=2.5))
+    """A bascule bridge open over the water: both leaves raised from their piers, a gap between them."""
+    return group(rect(-30, 6, 10, 8, fill), rect(20, 6, 10, 8, fill),
+                 polygon([(-24, 8), (-7, -14), (-3, -11), (-19, 8)], fill),
+                 polygon([(24, 8), (7, -14), (3, -11), (19, 8)], fill),
+                 path("M-26 20 Q-20 16 -13 20 T0 20 T13 20 T26 20", stroke=fill, stroke_width=2.5))
 
 
 def sheep(fill=BLACK):
@@ -263,14 +263,15 @@ def position_beacon(bands):
 
 
 def flashing_light():
-    """The red lights of a level crossing over its cross."""
-    return group(rect(-6, -46, 12, 92, GREY), rect(-36, -42, 72, 28, BLACK, rx=14.0),
-                 circle(-22, -28, 10, RED), circle(22, -28, 10, RED),
-                 fit(crossing_cross(), 0.45, dy=20))
+    """A level crossing's flashing red light: one lamp on its black disc, its visor over it, above the cross."""
+    return group(rect(-4, -20, 8, 66, GREY),
+                 circle(0, -30, 16, BLACK), circle(0, -30, 10, RED),
+                 path("M-12 -40 C-8 -47 8 -47 12 -40", stroke=BLACK, stroke_width=4.0),
+                 fit(crossing_cross(), 0.5, dy=22))
 
 
 def crossing_stop():
-    return group(fit(crossing_cross(), 0.52, dy=-22), fit(signs.stop(), 0.48, dy=26))
+    return group(rect(-3, -30, 6, 78, GREY), fit(crossing_cross(), 0.52, dy=-22), fit(signs.stop(), 0.48, dy=26))
 
 
 def km_marker(road, number, cap, ink):
@@ -452,9 +453,6 @@ def _build():
         "d05": lambda: signs.crossed(p.u_turn()),
         "d06": lambda: no_overtaking(),
         "d07": lambda: no_overtaking(trucks=True),
-        "d08": lambda: prohibition(fit(p.car(), 0.9)),
-        "d09": lambda: prohibition(fit(p.truck(), 0.9)),
-        "d10": lambda: prohibition(p.pedestrian()),
         # Parking
         "e01": lambda: signs.no_parking(),
         "e02": lambda: signs.no_parking(cross=True),
