@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -137,36 +139,46 @@ void BM_LessonPageOfFourPicturesToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LessonPageOfFourPicturesToFirstFrame)->Unit(benchmark::kMillisecond);
 
-// One frame of the Prev/Next page slide: two pages of pictures and text moving across the
-// screen, drawn.
-void BM_LessonPageSlideFrame(benchmark::State& state) {
+// A Prev/Next page slide between two pages of pictures and text: the tap on the footer's
+// button, then every frame of the 0.4 s slide (a 16 ms tick and its drawing) until the pages
+// rest. The time is the whole slide's; the counters give its median frame and its longest (the
+// one that makes the moving pages' pictures). The new page's thumbnails land before the first
+// frame, outside the time.
+void BM_LessonPageSlide(benchmark::State& state) {
+    constexpr int kFrames = 28;
     LessonApp app;
     CoursManager::idPageSelected = {"11", "12"};
     app.go({"10"});
     app.h->settle();
     app.renderer.render(app.h->stage());
     bool next = true;
-    int framesLeft = 0;
+    std::vector<double> frames;
     for (auto _ : state) {
-        if (framesLeft == 0) {
-            state.PauseTiming();
-            app.h->advance(1500);
-            app.h->settle();
-            app.tapFooter(next ? "btNext" : "btPrev");
-            app.h->settle();
+        state.PauseTiming();
+        app.h->advance(1500);
+        app.h->settle();
+        app.renderer.render(app.h->stage());
+        state.ResumeTiming();
+        app.tapFooter(next ? "btNext" : "btPrev");
+        next = !next;
+        state.PauseTiming();
+        app.h->settle();
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
             app.h->advance(16);
             app.renderer.render(app.h->stage());
-            next = !next;
-            // The middle of the slide: frames two to ten of its 0.4 s.
-            framesLeft = 9;
-            state.ResumeTiming();
+            frames.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
-        app.h->advance(16);
-        app.renderer.render(app.h->stage());
-        --framesLeft;
+    }
+    std::sort(frames.begin(), frames.end());
+    if (!frames.empty()) {
+        state.counters["median_frame_ms"] = frames[frames.size() / 2];
+        state.counters["longest_frame_ms"] = frames.back();
     }
 }
-BENCHMARK(BM_LessonPageSlideFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LessonPageSlide)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rubs

@@ -226,7 +226,9 @@ void CoursPage::addThumbnail(Frame& pFrame, const platform::XmlElement& pCadre, 
         platform::trace("error: lesson page " + _pageId + ": " + overlayData.error().describe());
         return;
     }
-    auto overlay = std::make_shared<platform::Bitmap>(*overlayData, platform::PixelSnapping::Auto, true);
+    // Only the picture is smoothed: the overlay, a thin border stretched over it, is drawn as it
+    // stands (a smoothed stretch of it costs the first frame of a page slide tens of ms).
+    auto overlay = std::make_shared<platform::Bitmap>(*overlayData, platform::PixelSnapping::Auto, false);
     overlay->setName("bmpSurIm");
     const double ownWidth = overlay->width();
     const double ownHeight = overlay->height();
