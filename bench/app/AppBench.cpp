@@ -295,10 +295,11 @@ double residentMb() {
 // before), and the peak.
 void BM_AppTenSeries(benchmark::State& state) {
     RunningApp app("iphonex");
+    const bool same = state.range(0) != 0;
     std::vector<double> trimmed, raw;
     for (auto _ : state) {
         for (int series = 1; series <= 10; ++series) {
-            QuizRun run(app, series);
+            QuizRun run(app, same ? 1 : series);
             run.finish(1000, nullptr);
             raw.push_back(residentMb());
             ::malloc_trim(0);
@@ -313,13 +314,16 @@ void BM_AppTenSeries(benchmark::State& state) {
     state.counters["rss_after_last_MB"] = trimmed.back();
     state.counters["growth_run2_to_last_MB"] = trimmed.back() - trimmed[1];
     state.counters["growth_untrimmed_run2_to_last_MB"] = raw.back() - raw[1];
+    state.counters["pictures_kept"] = static_cast<double>(app.renderer().cachedPictures());
     std::string line = "bench_app: resident MB after each run (trimmed):";
     for (double mb : trimmed) {
         line += " " + std::to_string(static_cast<int>(mb * 10 + 0.5) / 10.0).substr(0, 5);
     }
     std::fprintf(stderr, "%s\n", line.c_str());
 }
-BENCHMARK(BM_AppTenSeries)->Iterations(1)->Unit(benchmark::kMillisecond);
+// same: series 1 ten times (what one run leaves behind), or series 1 to 10 (new content each
+// run). The peak is the process's: run one case alone for its own.
+BENCHMARK(BM_AppTenSeries)->ArgName("same")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace appbench

@@ -81,6 +81,17 @@ void BitmapCache::sweep() {
     }
 }
 
+void BitmapCache::sweepGone() {
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (it->second.owner.expired()) {
+            release(it->second);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 bool BitmapCache::reusable(const Matrix& drawn, const Matrix& now, bool snap) {
     if (drawn.a != now.a || drawn.b != now.b || drawn.c != now.c || drawn.d != now.d) {
         return false;

@@ -41,6 +41,8 @@ class BitmapCache {
     void forget(const DisplayObject* object);
     // Frees the pictures of objects that are gone or no longer cached.
     void sweep();
+    // Frees the pictures of objects that are gone.
+    void sweepGone();
     size_t size() const { return _entries.size(); }
     // Held while a picture is looked up or drawn, by bands drawing at once; a picture's drawing
     // may look up the pictures inside it.

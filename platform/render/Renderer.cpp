@@ -397,6 +397,8 @@ RenderStats Renderer::render(Stage& stage) {
             addToRegion(damage, area, w, h);
         }
         trackMoving(stage, changed, bounds, damage);
+        // Screens come and go without a full redraw: their pictures must go with them.
+        _cache.sweepGone();
     }
     _lastBounds = std::move(bounds);
 

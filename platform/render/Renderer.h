@@ -81,6 +81,8 @@ class Renderer {
     Status writePng(const std::string& path) const;
 
     const CoverageCache& coverageCache() const { return _coverage; }
+    // Pictures kept (cacheAsBitmap, moving containers).
+    size_t cachedPictures() const { return _cache.size(); }
 
     int64_t framesDrawn() const { return _framesDrawn; }
     // Frames asked for with nothing to draw.

@@ -11,7 +11,6 @@
 #include "src/rubs/MainMenuTestType.h"
 #include "src/rubs/Panneaux.h"
 #include "src/rubs/PanneauxFull.h"
-#include "src/rubs/PlaceholderRub.h"
 #include "src/rubs/Prefs.h"
 #include "src/rubs/SerieBase.h"
 #include "src/rubs/SerieOral.h"
@@ -66,9 +65,11 @@ const Screen kScreens[] = {
     {"rubs.CoursMenu", make<CoursMenu>},
     {"rubs.CoursContenu", make<CoursContenu>},
     {"rubs.CoursPage", make<CoursPage>},
-    {"rubs.CoursVideoPlayer", make<PlaceholderRub>},
-    {"rubs.CoursSoundPlayer", make<PlaceholderRub>},
-    {"rubs.CoursImgPlayer", make<PlaceholderRub>},
+    // The lesson page container's player screens, which no request opens (the lesson player is
+    // lessons::PopPlayer, a popup): plain containers, as the toolkit's own, showing nothing of their own.
+    {"rubs.CoursVideoPlayer", make<RubManager>},
+    {"rubs.CoursSoundPlayer", make<RubManager>},
+    {"rubs.CoursImgPlayer", make<RubManager>},
     // Road signs, profiles and preferences.
     {"rubs.Panneaux", make<Panneaux>},
     {"rubs.PanneauxFull", make<PanneauxFull>},

@@ -5,10 +5,8 @@
 namespace rubs {
 
 // The one table of the application's screen classes: every class name the screen map names,
-// with the class built for it, and the application's transitions. Screens not built yet stand
-// as PlaceholderRub under their own names, so that every path of the map opens; a screen class
-// replaces its placeholder with one line of the table in ScreenClasses.cpp. Class names come
-// only from this table: nothing read at run time can add one.
+// with the class built for it, and the application's transitions. Class names come only from
+// this table: nothing read at run time can add one.
 class ScreenClasses {
   public:
     ScreenClasses() = delete;

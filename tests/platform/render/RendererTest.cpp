@@ -602,6 +602,26 @@ TEST(Renderer, MovingSubtreeIsDrawnFromItsPictureUntilItsContentChanges) {
     EXPECT_FALSE(scene.render().drew);
 }
 
+// A screen with a cached picture that leaves the stage and is dropped takes its picture with it,
+// though no frame is drawn in full: screens come and go for hours that way.
+TEST(Renderer, APictureGoesWithItsObjectWithoutAFullRedraw) {
+    RenderScene scene(100, 100);
+    scene.stage->addChild(rectShape(0, 0, 10, 10, 0x2C3E50));
+    auto screen = std::make_shared<Sprite>();
+    screen->addChild(rectShape(20, 20, 50, 50, 0xE74C3C));
+    screen->setCacheAsBitmap(true);
+    scene.stage->addChild(screen);
+    scene.render();
+    EXPECT_EQ(scene.renderer.cachedPictures(), 1u);
+
+    scene.stage->removeChild(screen);
+    screen.reset();
+    RenderStats after = scene.render();
+    EXPECT_FALSE(after.fullRedraw);
+    EXPECT_EQ(scene.renderer.cachedPictures(), 0u);
+    EXPECT_EQ(scene.pixel(40, 40), kWhite);
+}
+
 TEST(Renderer, BitmapSnapsToWholePixels) {
     RenderScene scene(20, 10);
     auto data = BitmapData::create(2, 2, false, 0xFF0000FF).value();

@@ -353,6 +353,15 @@ TEST_F(PopPlayerTest, BadMediaLeaveThePlayerEmptyAndTraced) {
                                 {platform::SqlValue(*wrapped)}));
         ASSERT_TRUE(db->execute("INSERT INTO serie VALUES ('page3\\noise.mp3', 'mp3', 64, ?)",
                                 {platform::SqlValue(notAnImage)}));
+        // An animation that declares a stage far too large to be shown.
+        const std::string huge =
+            R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:rc="urn:roadcode:clip:1" )"
+            R"(width="40000" height="344" rc:frameCount="3"><rect width="800" height="344"/></svg>)";
+        auto hugeWrapped =
+            platform::Amf3Writer::encode(platform::Value::bytes(platform::Bytes(huge.begin(), huge.end())));
+        ASSERT_TRUE(hugeWrapped);
+        ASSERT_TRUE(db->execute("INSERT INTO serie VALUES ('page3\\huge.svg', 'swf', 64, ?)",
+                                {platform::SqlValue(*hugeWrapped)}));
     }
     struct Case {
         const char* type;
@@ -364,13 +373,16 @@ TEST_F(PopPlayerTest, BadMediaLeaveThePlayerEmptyAndTraced) {
         {"img", "page3\\garbage.jpg", "bad-media"},
         {"img", "page3\\undecodable.jpg", "could not be decoded"},
         {"son", "page3\\noise.mp3", "narration page3\\noise.mp3"},
+        {"img", "page3\\huge.svg", "declares the size"},
     };
     for (const Case& c : cases) {
         platform::testing::TraceCapture trace;
         play(c.type, c.link);
         EXPECT_TRUE(shown()) << c.link;
         EXPECT_TRUE(trace.contains(c.traced)) << c.link;
-        EXPECT_FALSE(player().imgLoader() && player().imgLoader()->cli()->content()) << c.link;
+        auto loader = player().imgLoader();
+        EXPECT_FALSE(loader && loader->visible() && loader->cli()->content()) << c.link;
+        EXPECT_FALSE(barShown() && std::string(c.type) == "img") << c.link;
         // The controls of a narration that cannot play do nothing.
         tapOn(*player().uiBtPause());
         closePlayer();
