@@ -90,8 +90,11 @@ struct ScriptStep {
 
 // The real-time limit of a settle step that gives none.
 constexpr int64_t kDefaultSettleMs = 10000;
-// The real-time limit of an await step.
-constexpr int64_t kAwaitMs = 60000;
+// The limits of an await step: the application time it may run the clock on for (so that a slow
+// build, such as the sanitizer build, fails no sooner than a fast one), and a real-time backstop
+// for a check that never holds on a clock that is not moving.
+constexpr int64_t kAwaitMs = 3600000;
+constexpr int64_t kAwaitRealMs = 240000;
 
 // Parses a whole script; the error names the line that is wrong.
 platform::Result<std::vector<ScriptStep>> parseScript(const std::string& text);

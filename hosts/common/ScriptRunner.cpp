@@ -74,10 +74,10 @@ platform::Status ScriptRunner::await(const std::string& check) {
         return platform::Status::failure("script", "this host cannot check the application");
     }
     auto& loop = _platform.loop();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAwaitMs);
-    for (;;) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAwaitRealMs);
+    for (int64_t advanced = 0;; advanced += kAwaitAdvanceMs) {
         platform::Status status = _hooks.expect(check);
-        if (status.ok() || std::chrono::steady_clock::now() >= deadline) {
+        if (status.ok() || advanced >= kAwaitMs || std::chrono::steady_clock::now() >= deadline) {
             return status;
         }
         // Work still under way is what the step waits for: a settle that times out is no fault.

@@ -353,7 +353,10 @@ RenderStats Renderer::render(Stage& stage) {
         ++_framesSkipped;
         return stats;
     }
-    bool full = stage.takeAllChanged() || _fullNext;
+    // Once the stage has marked everything changed (a resize, a turn, too many changes) it keeps
+    // no list of what changed, so no picture can be known to be up to date.
+    bool allChanged = stage.takeAllChanged();
+    bool full = allChanged || _fullNext;
     std::vector<DisplayObjectPtr> changed = stage.takeChanged();
     std::vector<Rectangle> planeDamage = stage.takePlaneDamage();
     stage.markRendered();
@@ -367,8 +370,11 @@ RenderStats Renderer::render(Stage& stage) {
     _fullNext = false;
     if (stage.quality() != _quality) {
         _quality = stage.quality();
-        _cache.invalidateAll();
+        allChanged = true;
         full = true;
+    }
+    if (allChanged) {
+        _cache.invalidateAll();
     }
 
     BoundsMap bounds;

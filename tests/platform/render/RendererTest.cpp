@@ -580,6 +580,35 @@ TEST(Renderer, CachedPicturesAreRedrawnOnlyWhenTheirSubtreeChanges) {
     }
 }
 
+// A resize redraws the whole frame: a cached object whose children were laid out for the new
+// size in that frame, before the resize (as before a turn on iOS) or after it, is drawn anew,
+// not from the picture of its old layout.
+TEST(Renderer, AWholeRedrawTakesTheChangesBelowACachedPicture) {
+    for (bool changeFirst : {true, false}) {
+        RenderScene scene(40, 60);
+        auto bar = std::make_shared<Sprite>();
+        auto background = rectShape(0, 0, 40, 10, 0x3498DB);
+        bar->addChild(background);
+        scene.stage->addChild(bar);
+        bar->setCacheAsBitmap(true);
+        scene.render();
+
+        if (changeFirst) {
+            background->setWidth(60);
+        }
+        scene.stage->setScreenSize(60, 40, 0);
+        if (!changeFirst) {
+            background->setWidth(60);
+        }
+        RenderStats turned = scene.render();
+        EXPECT_TRUE(turned.fullRedraw);
+        EXPECT_EQ(turned.cacheRenders, 1) << changeFirst;
+        EXPECT_EQ(scene.pixel(55, 5), 0x3498DBu) << "the bar spans the new width " << changeFirst;
+        auto fresh = Renderer::renderObject(*scene.stage, 60, 40);
+        EXPECT_LE(testing::largestDifference(*fresh, *scene.renderer.image()), 1) << changeFirst;
+    }
+}
+
 // A large container that only moves is drawn into a picture on its first moving frame, then
 // composited; a change inside it draws it from its tree again, with the change, and the next
 // frame that only moves it makes a new picture; once it stops, the frame is exactly what a fresh

@@ -11,6 +11,8 @@
 #include "platform/media/AudioMixer.h"
 #include "platform/media/SilentAudioDevice.h"
 #include "platform/media/SoundMixer.h"
+#include "platform/render/Renderer.h"
+#include "platform/text/TextField.h"
 #include "src/appdata/PopLoad.h"
 #include "src/rubs/MainMenu.h"
 #include "src/shell/Header.h"
@@ -109,6 +111,48 @@ TEST_F(LifecycleTest, TheScreensFollowARotation) {
         EXPECT_EQ(AppData::appW, h->stage().fullScreenWidth()) << device;
         EXPECT_EQ(AppData::appH, h->stage().stageHeight()) << device;
         TearDown();
+    }
+}
+
+// The tablet turns on every screen: the header spans the new width, its title centred and its
+// help icon kept at the same distance from the right edge, on screen too, where the bar is
+// drawn from its picture (a turn redraws the whole frame).
+TEST_F(LifecycleTest, OnATabletTheHeaderFollowsATurnAndBack) {
+    start("ipad");
+    go({5});
+    platform::Renderer renderer;
+    renderer.render(h->stage());
+    const Header& header = *app->header();
+    auto helpGap = [&] {
+        return h->stage().stageWidth() - header.icon("btHelp")->getBounds(&h->stage()).right();
+    };
+    const double portraitGap = helpGap();
+    // The largest difference of a channel over the bar's rows, between the frame drawn on from
+    // the last one and a fresh drawing of the stage.
+    auto barDrawnAnew = [&] {
+        renderer.render(h->stage());
+        const int w = h->stage().stageWidth();
+        auto fresh = platform::Renderer::renderObject(h->stage(), w, h->stage().stageHeight());
+        int worst = 0;
+        for (int y = 0; y < header.currentHeigth; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint32_t a = renderer.image()->getPixel(x, y), b = fresh->getPixel(x, y);
+                for (int shift : {0, 8, 16}) {
+                    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                                     static_cast<int>((b >> shift) & 0xFF)));
+                }
+            }
+        }
+        return worst;
+    };
+    for (StageOrientation turn : {StageOrientation::RotatedLeft, StageOrientation::Default}) {
+        ASSERT_TRUE(h->rotate(turn));
+        wait();
+        const double width = h->stage().stageWidth();
+        const platform::Rectangle title = header.title()->getBounds(&h->stage());
+        EXPECT_NEAR(title.x + title.width / 2, width / 2, 1) << width;
+        EXPECT_NEAR(helpGap(), portraitGap, 1) << width;
+        EXPECT_LE(barDrawnAnew(), 2) << width;
     }
 }
 
