@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ModulesFixture.h"
@@ -13,9 +14,10 @@ namespace {
 class QuizHeaderBandTest : public testing::ModulesFixture {};
 
 // The run's header band holds, from the left, the tool bar's quit button (the results button in a
-// review), the header's title, and the countdown indicator left of the help icon. At the ratio of
-// each reference device, scaled as the run scales them, none of them reaches over another.
-TEST_F(QuizHeaderBandTest, TheTitleStandsClearOfTheQuitAndResultsButtonsAndTheIndicator) {
+// review), the header's title, the text zone's question number centred in the band, and the
+// countdown indicator left of the help icon. At the ratio of each reference device, scaled as the
+// run scales them, none of them reaches over another, and the number shows on the bar.
+TEST_F(QuizHeaderBandTest, TheTitleStandsClearOfTheButtonsTheQuestionNumberAndTheIndicator) {
     struct Case {
         const char* layout;
         double ratio;
@@ -28,6 +30,7 @@ TEST_F(QuizHeaderBandTest, TheTitleStandsClearOfTheQuitAndResultsButtonsAndTheIn
         load("mcHeaderBg.svg");
         load("mcIndicCl.svg");
         load("mcOutilsCl.svg");
+        load("mc_ZoneTexteCl.svg");
         auto header = make("mcHeaderBg");
         auto indicator = make("mcIndicCl");
         auto tools = make("mcOutilsCl");
@@ -49,6 +52,22 @@ TEST_F(QuizHeaderBandTest, TheTitleStandsClearOfTheQuitAndResultsButtonsAndTheIn
             ASSERT_TRUE(label) << button;
             const double labelRight = label->getBounds(&h.stage()).x + label->textWidth() + 4;
             EXPECT_LE(labelRight, titleLeft) << button;
+        }
+        // The question number, its two fields scaled by the ratio and the strip centred.
+        auto zone = library->createAs<platform::DisplayObjectContainer>("mc_ZoneTexteCl");
+        ASSERT_TRUE(zone) << zone.error().describe();
+        auto strip = (*zone)->child<platform::DisplayObjectContainer>("ctTf");
+        ASSERT_TRUE(strip);
+        double stripWidth = 0;
+        for (const char* name : {"tfType", "tfNumQuest"}) {
+            auto field = strip->child<platform::TextField>(name);
+            ASSERT_TRUE(field) << name;
+            EXPECT_NE(field->textColor(), 0xFFFFFFu) << name << " is drawn on the white bar";
+            stripWidth = std::max(stripWidth, (field->x() + field->textWidth()) * c.ratio);
+        }
+        const double stripLeft = (qcm::MainQcm::appW - stripWidth) / 2;
+        if (!title->text().empty()) {
+            EXPECT_LE(titleRight, stripLeft);
         }
         // The room the portrait layout leaves left of the indicator (tablet: 10 x ratio less).
         const double icons = header->getChildByName("ctIco")->width();
