@@ -245,7 +245,8 @@ void DesktopHost::handleKey(const void* sdlEvent) {
     }
 }
 
-// The next free screenshot-N.png of the folder, so an earlier run's pictures stay.
+// The next free screenshot-N.png of the folder, so an earlier run's pictures stay. The picture is
+// written under a temporary name and renamed once whole, so a screenshot-N.png is never half written.
 void DesktopHost::takeScreenshot() {
     std::error_code ec;
     std::filesystem::create_directories(_screenshotFolder, ec);
@@ -256,10 +257,17 @@ void DesktopHost::takeScreenshot() {
             break;
         }
     }
-    if (_hooks.screenshot && _hooks.screenshot(path)) {
+    const std::string partial = path + ".part";
+    bool written = _hooks.screenshot && _hooks.screenshot(partial);
+    if (written) {
+        std::filesystem::rename(partial, path, ec);
+        written = !ec;
+    }
+    if (written) {
         std::printf("screenshot: %s\n", path.c_str());
         std::fflush(stdout);
     } else {
+        std::filesystem::remove(partial, ec);
         std::fprintf(stderr, "roadcode: could not write the screenshot %s\n", path.c_str());
     }
 }

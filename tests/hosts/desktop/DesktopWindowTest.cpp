@@ -447,7 +447,6 @@ TEST_F(DesktopWindow, AMainMenuWalkAndAQuizShowInTheWindowAsTheHeadlessHostDraws
     while (!std::filesystem::exists(own) && Clock::now() - start < std::chrono::seconds(10)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     platform::SnapshotOptions exact;
     exact.tolerance = 2;
     exact.outputDir = tmp / "differences";
