@@ -1,8 +1,11 @@
 #include "platform/render/OpaqueCover.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
@@ -26,6 +29,45 @@ bool fullPixels(double from, double to, int& first, int& end) {
     return first < end;
 }
 
+// The rectangle a fill's path outlines when that path is one axis-aligned rectangle drawn with
+// lines (as a layout document's rect comes): four corners, maybe the first again, maybe closed.
+struct PathRectangle {
+    std::vector<std::pair<double, double>> corners;
+    bool closed = false;
+    // Something else was drawn: another outline, a curve, a line after the close.
+    bool other = false;
+
+    bool empty() const { return corners.empty() && !other; }
+    void moveTo(double x, double y) {
+        other = other || !corners.empty();
+        corners.emplace_back(x, y);
+    }
+    void lineTo(double x, double y) {
+        other = other || corners.empty() || closed;
+        corners.emplace_back(x, y);
+    }
+    bool rectangle(gfx::DrawRect& rect) const {
+        auto c = corners;
+        if (other || (c.size() == 5 && c[4] == c[0])) {
+            c.resize(other ? 0 : 4);
+        }
+        if (c.size() != 4) {
+            return false;
+        }
+        bool across = c[0].second == c[1].second && c[1].first == c[2].first && c[2].second == c[3].second &&
+                      c[3].first == c[0].first;
+        bool down = c[0].first == c[1].first && c[1].second == c[2].second && c[2].first == c[3].first &&
+                    c[3].second == c[0].second;
+        double left = std::min(c[0].first, c[2].first), right = std::max(c[0].first, c[2].first);
+        double top = std::min(c[0].second, c[2].second), bottom = std::max(c[0].second, c[2].second);
+        if (!(across || down) || right <= left || bottom <= top) {
+            return false;
+        }
+        rect = {left, top, right - left, bottom - top};
+        return true;
+    }
+};
+
 bool plainLook(const DisplayObject& node) {
     return node.alpha() >= 1 && node.colorTransform().isIdentity() && !node.mask() && !node.scrollRect() &&
            !node.cacheAsBitmap();
@@ -41,7 +83,12 @@ bool OpaqueCover::covers(const Graphics& graphics, const Matrix& m, const cairo_
     bool filling = false, opaque = false;
     int rects = 0;
     gfx::DrawRect rect{};
+    PathRectangle path;
     auto fillCovers = [&] {
+        if (!path.empty()) {
+            rects += path.rectangle(rect) ? 1 : 2;
+            path = {};
+        }
         if (!filling || !opaque || rects != 1) {
             return false;
         }
@@ -68,6 +115,12 @@ bool OpaqueCover::covers(const Graphics& graphics, const Matrix& m, const cairo_
                 } else if constexpr (std::is_same_v<T, gfx::DrawRect>) {
                     rect = c;
                     ++rects;
+                } else if constexpr (std::is_same_v<T, gfx::MoveTo>) {
+                    path.moveTo(c.x, c.y);
+                } else if constexpr (std::is_same_v<T, gfx::LineTo>) {
+                    path.lineTo(c.x, c.y);
+                } else if constexpr (std::is_same_v<T, gfx::ClosePath>) {
+                    path.closed = true;
                 } else if constexpr (!std::is_same_v<T, gfx::SetLineStyle> &&
                                      !std::is_same_v<T, gfx::SetLineGradient> &&
                                      !std::is_same_v<T, gfx::SetLineDash> &&

@@ -364,6 +364,22 @@ TEST(Renderer, WhatAnOpaqueRectangleHidesIsNotDrawn) {
         s->setRotation(1);
         return s;
     };
+    // A layout document's rectangle comes as lines.
+    auto lines = [](std::vector<std::pair<double, double>> corners, bool close) {
+        return [corners, close] {
+            auto s = std::make_shared<Shape>();
+            s->graphics().beginFill(0x34495E);
+            s->graphics().moveTo(corners[0].first, corners[0].second);
+            for (size_t i = 1; i < corners.size(); ++i) {
+                s->graphics().lineTo(corners[i].first, corners[i].second);
+            }
+            if (close) {
+                s->graphics().closePath();
+            }
+            s->graphics().endFill();
+            return DisplayObjectPtr(s);
+        };
+    };
     // Painted: the stage, the shape beneath unless hidden, the cover (and its container), the
     // shape over it.
     std::vector<Case> cases = {
@@ -376,6 +392,12 @@ TEST(Renderer, WhatAnOpaqueRectangleHidesIsNotDrawn) {
         {"a second rectangle in the same fill", holed, 4},
         {"not quite opaque", notOpaque, 4},
         {"turned", turned, 4},
+        {"a rectangle drawn with lines and closed", lines({{0, 0}, {80, 0}, {80, 60}, {0, 60}}, true), 3},
+        {"a rectangle drawn with lines back to its corner",
+         lines({{80, 60}, {0, 60}, {0, 0}, {80, 0}, {80, 60}}, false), 3},
+        {"four lines that are not a rectangle", lines({{0, 0}, {80, 0}, {80, 60}, {1, 60}}, true), 4},
+        {"a rectangle and one more line",
+         lines({{0, 0}, {80, 0}, {80, 60}, {0, 60}, {0, 0}, {40, 30}}, false), 4},
     };
     for (const Case& c : cases) {
         RenderScene scene(80, 60);

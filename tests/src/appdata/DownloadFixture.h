@@ -49,9 +49,11 @@ class ClosedPort {
 // Runs a loop on the virtual clock against real servers until done() holds. The work that the
 // transfer threads post is run as it comes; only once nothing has come for idleMs of real time
 // does the virtual clock move on by stepMs, so that timers fire while the download waits, never
-// while bytes flow. Bounded by maxRealMs of real time.
-inline bool pumpUntil(platform::EventLoop& loop, const std::function<bool()>& done, int64_t stepMs = 2000,
-                      int64_t idleMs = 30, int64_t maxRealMs = 40000) {
+// while bytes flow. The download's 6 s inactivity timer takes six such quiet spells, 600 ms of
+// real time, so a server slowed by a loaded machine or a sanitizer build is not taken for a
+// stalled one. Bounded by maxRealMs of real time.
+inline bool pumpUntil(platform::EventLoop& loop, const std::function<bool()>& done, int64_t stepMs = 1000,
+                      int64_t idleMs = 100, int64_t maxRealMs = 60000) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxRealMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {
