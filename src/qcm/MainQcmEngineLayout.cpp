@@ -236,12 +236,18 @@ void MainQcmEngine::onStageOrientationChanged(Event& pEvent) {
     const double ratio = MainQcm::ratio;
     double width = stage->stageWidth();
     double height = stage->stageHeight();
+    // On a switch the sides swap, the height less the status bar that the turned stage keeps:
+    // the handset's layouts below put the stage in normal display in portrait and in full
+    // screen in landscape; the tablet keeps its display state.
+    const bool statusBarKept =
+        isHandset() ? portrait : stage->displayState() == platform::DisplayState::Normal;
+    const double turnedHeight = stage->fullScreenWidth() - (statusBarKept ? stage->statusBarHeight() : 0);
     if (inverse && isHandset()) {
-        height = stage->stageWidth();
+        height = turnedHeight;
         width = MainQcm::ios7rustine ? stage->fullScreenHeight() : stage->stageHeight() + 20 * ratio;
     } else if (inverse) {
         width = stage->fullScreenHeight();
-        height = MainQcm::ios7rustine ? stage->stageWidth() : stage->stageWidth() - 20 * ratio;
+        height = MainQcm::ios7rustine ? turnedHeight : stage->stageWidth() - 20 * ratio;
     }
     // A size of 0 would lay everything out into nothing; the last good size stays.
     if (width <= 0 || height <= 0) {

@@ -22,15 +22,15 @@ bool LifecycleRules::switchesFamily(platform::StageOrientation before, platform:
 }
 
 LifecycleRules::Size LifecycleRules::sizeBeforeIosRotation(bool tabletLayout, bool switchFamily, bool isIOS7p,
-                                                           double stageWidth, double stageHeight,
-                                                           double fullScreenHeight, double ratio) {
+                                                           const Screen& screen, double ratio) {
     if (!switchFamily) {
-        return {stageWidth, stageHeight};
+        return {screen.stageWidth, screen.stageHeight};
     }
+    const double turnedHeight = screen.fullWidth - screen.statusBarAfter;
     if (tabletLayout) {
-        return {fullScreenHeight, isIOS7p ? stageWidth : stageWidth - 20 * ratio};
+        return {screen.fullHeight, isIOS7p ? turnedHeight : screen.stageWidth - 20 * ratio};
     }
-    return {isIOS7p ? fullScreenHeight : stageHeight + 20 * ratio, stageWidth};
+    return {isIOS7p ? screen.fullHeight : screen.stageHeight + 20 * ratio, turnedHeight};
 }
 
 bool LifecycleRules::needsBlackScreenGuard(const std::string& systemVersion) {

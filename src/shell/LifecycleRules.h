@@ -38,13 +38,24 @@ class LifecycleRules {
         double height = 0;
         bool operator==(const Size&) const = default;
     };
-    // The size the screens take just before an iOS rotation turns the stage. On a switch of
-    // family the sides swap, counting the status bar: handset, height the stage width and width
-    // the full-screen height (iOS 7 and later) or the stage height plus 20 design units;
-    // tablet, width the full-screen height and height the stage width (iOS 7 and later) or the
-    // stage width less 20 design units. Without a switch, the stage's size.
-    static Size sizeBeforeIosRotation(bool tabletLayout, bool switchFamily, bool isIOS7p, double stageWidth,
-                                      double stageHeight, double fullScreenHeight, double ratio);
+    // The stage as it is just before a rotation. statusBarAfter is the part of the screen's
+    // height that the status bar will keep once the stage has turned: the stage's status bar in
+    // normal display, 0 in full screen.
+    struct Screen {
+        double stageWidth = 0;
+        double stageHeight = 0;
+        double fullWidth = 0;
+        double fullHeight = 0;
+        double statusBarAfter = 0;
+    };
+    // The size the screens take just before an iOS rotation turns the stage. Without a switch
+    // of family, the stage's size. On a switch the sides swap: the width is the full-screen
+    // height (handset before iOS 7: the stage height plus 20 design units), and the height the
+    // full-screen width less the status bar the turned stage keeps (tablet before iOS 7: the
+    // stage width less 20 design units), so that the screens fill the stage as it will be and
+    // a turn and back leaves them where they were.
+    static Size sizeBeforeIosRotation(bool tabletLayout, bool switchFamily, bool isIOS7p,
+                                      const Screen& screen, double ratio);
 
     // Whether a tablet's return from the background calls the black-screen guard: unless the
     // system version begins with "5.", "6." or "7.".

@@ -108,9 +108,17 @@ void MainApp::onStageOrientationChangingAndro(StageOrientationEvent& event) {
 
 void MainApp::layOutBeforeIosRotation(StageOrientationEvent& event) {
     const platform::Stage& s = *stage();
+    // The handset's screens that allow a turn go full screen in landscape and back to normal
+    // display in portrait; the tablet keeps its display state.
+    const bool statusBarKept = _tablet ? s.displayState() == platform::DisplayState::Normal
+                                       : platform::isPortrait(event.afterOrientation);
+    const LifecycleRules::Screen screen{
+        static_cast<double>(s.stageWidth()), static_cast<double>(s.stageHeight()),
+        static_cast<double>(s.fullScreenWidth()), static_cast<double>(s.fullScreenHeight()),
+        statusBarKept ? static_cast<double>(s.statusBarHeight()) : 0.0};
     const auto size = LifecycleRules::sizeBeforeIosRotation(
         _tablet, LifecycleRules::switchesFamily(s.orientation(), event.afterOrientation), AppData::isIOS7p,
-        s.stageWidth(), s.stageHeight(), s.fullScreenHeight(), AppData::ratio);
+        screen, AppData::ratio);
     layOut(size.width, size.height);
 }
 

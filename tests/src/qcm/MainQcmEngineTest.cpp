@@ -651,6 +651,34 @@ TEST_F(MainQcmEngineTest, TheHeaderAndSlideContainerAtConstruction) {
     }
 }
 
+// On iOS the run is laid out before the stage turns, for the size the stage turns to: with a
+// status bar that the stage keeps in normal display (the handset's portrait, the tablet's both
+// orientations), a turn and back leaves the run laid out for the stage it had.
+TEST_F(MainQcmEngineTest, OnIosTheRunIsLaidOutForTheStageItTurnsTo) {
+    using platform::StageOrientation;
+    for (const char* layout : {"handset", "tablet"}) {
+        SCOPED_TRACE(layout);
+        useLayout(layout);
+        views = {};
+        MainQcm::isIOS = true;
+        MainQcm::ios7rustine = true;
+        h.stage().setDisplayState(platform::DisplayState::Normal);
+        h.stage().setScreenSize(320, 480, 20);
+        start();
+        MainQcm::appW = h.stage().stageWidth();
+        MainQcm::appH = h.stage().stageHeight();
+        for (StageOrientation turn : {StageOrientation::RotatedLeft, StageOrientation::Default,
+                                      StageOrientation::RotatedRight, StageOrientation::UpsideDown}) {
+            ASSERT_TRUE(h.rotate(turn));
+            EXPECT_EQ(MainQcm::appW, h.stage().stageWidth()) << platform::orientationName(turn);
+            EXPECT_EQ(MainQcm::appH, h.stage().stageHeight()) << platform::orientationName(turn);
+        }
+        EXPECT_EQ(h.stage().stageHeight(), 460);
+        engine.reset();
+        h.rotate(StageOrientation::Default);
+    }
+}
+
 TEST_F(MainQcmEngineTest, AHolderIsHandedOverWhenItsClipIsRefused) {
     build();
     views.diapo->acceptClips = false;

@@ -42,25 +42,50 @@ TEST(LifecycleRulesTest, TheBackKeyPerLayout) {
 
 TEST(LifecycleRulesTest, TheSizeBeforeAnIosRotation) {
     using Size = LifecycleRules::Size;
+    using Screen = LifecycleRules::Screen;
+    // A 750 x 1334 screen at ratio 2 with a status bar 40 high: in portrait in normal display
+    // (the stage 750 x 1294), in landscape in full screen (1334 x 750) or in normal display
+    // (1334 x 710). The last field is the status bar the turned stage keeps.
+    const Screen portrait{750, 1294, 750, 1334, 0};
+    const Screen portraitToNormal{750, 1294, 750, 1334, 40};
+    const Screen landscapeFull{1334, 750, 1334, 750, 40};
+    const Screen landscapeNormal{1334, 710, 1334, 750, 40};
     struct Case {
         bool tablet, ios7;
         StageOrientation before, after;
+        Screen screen;
         Size size;
     };
-    // A stage of 750 x 1314 under a full screen 1334 high, at ratio 2.
     const Case cases[] = {
-        {false, true, StageOrientation::Default, StageOrientation::RotatedLeft, {1334, 750}},
-        {false, false, StageOrientation::Default, StageOrientation::RotatedRight, {1354, 750}},
-        {false, true, StageOrientation::Default, StageOrientation::UpsideDown, {750, 1314}},
-        {false, true, StageOrientation::RotatedLeft, StageOrientation::RotatedRight, {750, 1314}},
-        {true, true, StageOrientation::Default, StageOrientation::RotatedLeft, {1334, 750}},
-        {true, false, StageOrientation::Default, StageOrientation::RotatedLeft, {1334, 710}},
-        {true, false, StageOrientation::UpsideDown, StageOrientation::Default, {750, 1314}},
+        {false, true, StageOrientation::Default, StageOrientation::RotatedLeft, portrait, {1334, 750}},
+        {false, false, StageOrientation::Default, StageOrientation::RotatedRight, portrait, {1334, 750}},
+        // Back to portrait, the stage keeps its status bar: the screens fit the stage they had.
+        {false, true, StageOrientation::RotatedLeft, StageOrientation::Default, landscapeFull, {750, 1294}},
+        {false, true, StageOrientation::Default, StageOrientation::UpsideDown, portrait, {750, 1294}},
+        {false,
+         true,
+         StageOrientation::RotatedLeft,
+         StageOrientation::RotatedRight,
+         landscapeFull,
+         {1334, 750}},
+        {true, true, StageOrientation::Default, StageOrientation::RotatedLeft, portraitToNormal, {1334, 710}},
+        {true,
+         true,
+         StageOrientation::RotatedRight,
+         StageOrientation::UpsideDown,
+         landscapeNormal,
+         {750, 1294}},
+        {true,
+         false,
+         StageOrientation::Default,
+         StageOrientation::RotatedLeft,
+         portraitToNormal,
+         {1334, 710}},
+        {true, false, StageOrientation::UpsideDown, StageOrientation::Default, portraitToNormal, {750, 1294}},
     };
     for (const Case& c : cases) {
         const bool switches = LifecycleRules::switchesFamily(c.before, c.after);
-        EXPECT_EQ(LifecycleRules::sizeBeforeIosRotation(c.tablet, switches, c.ios7, 750, 1314, 1334, 2),
-                  c.size)
+        EXPECT_EQ(LifecycleRules::sizeBeforeIosRotation(c.tablet, switches, c.ios7, c.screen, 2), c.size)
             << (c.tablet ? "tablet " : "handset ") << platform::orientationName(c.before) << " to "
             << platform::orientationName(c.after) << (c.ios7 ? " iOS 7+" : " iOS 6");
     }

@@ -15,6 +15,7 @@
 #include "platform/text/TextField.h"
 #include "src/appdata/PopLoad.h"
 #include "src/rubs/MainMenu.h"
+#include "src/rubs/SerieGrid.h"
 #include "src/shell/Header.h"
 #include "src/shell/PopHelp.h"
 #include "src/shell/PopShare.h"
@@ -154,6 +155,35 @@ TEST_F(LifecycleTest, OnATabletTheHeaderFollowsATurnAndBack) {
         EXPECT_NEAR(helpGap(), portraitGap, 1) << width;
         EXPECT_LE(barDrawnAnew(), 2) << width;
     }
+}
+
+// The tablet's test hub passes a turn on to the grid it shows: four cells a row in portrait,
+// six in landscape, and four again once back.
+TEST_F(LifecycleTest, OnATabletTheTestHubsGridFollowsATurn) {
+    start("ipad");
+    go({3, 0});
+    auto hub = std::dynamic_pointer_cast<tirvel::display::RubManager>(
+        app->mainRubManager()->getCurrentInternalRub());
+    ASSERT_TRUE(hub);
+    auto grid = std::dynamic_pointer_cast<rubs::SerieGrid>(hub->getCurrentInternalRub());
+    ASSERT_TRUE(grid);
+    auto firstRow = [&] {
+        int n = 0;
+        for (const auto& tile : grid->tiles()) {
+            n += tile->y() == grid->tiles().front()->y() ? 1 : 0;
+        }
+        return n;
+    };
+    const int portrait = firstRow();
+    ASSERT_TRUE(h->rotate(StageOrientation::RotatedLeft));
+    wait();
+    EXPECT_GT(firstRow(), portrait);
+    const double right =
+        grid->tiles().at(static_cast<std::size_t>(firstRow() - 1))->getBounds(&h->stage()).right();
+    EXPECT_LE(right, h->stage().stageWidth());
+    ASSERT_TRUE(h->rotate(StageOrientation::Default));
+    wait();
+    EXPECT_EQ(firstRow(), portrait);
 }
 
 TEST_F(LifecycleTest, AResizeLaysOutTheScreenButNotWhileARunHasIt) {
