@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/rubs/StartedApp.h"
 #include "platform/device/Capabilities.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/NativeServices.h"
@@ -33,34 +34,9 @@ namespace {
 
 using appdata::AppData;
 
-// The application started on a handset of 1125 x 2436 with the built lesson pack in its pack
-// folder, as the hosts start it.
-struct LessonApp {
+// The application started with the built lesson pack in its pack folder.
+struct LessonApp : StartedApp {
     LessonApp() {
-        auto preset = platform::DeviceProfile::preset("iphonex");
-        if (!preset) {
-            std::abort();
-        }
-        platform::Capabilities::install(*preset);
-        h = std::make_unique<platform::testing::Headless>(preset->screenWidth,
-                                                          preset->screenHeight - preset->statusBarHeight);
-        h->stage().setScreenSize(preset->screenWidth, preset->screenHeight, preset->statusBarHeight);
-        platform::setStorageRoots(
-            platform::StorageRoots(storage.path(), std::string(ROADCODE_SOURCE_DIR) + "/assets"));
-        if (!platform::storageRoots().create()) {
-            std::abort();
-        }
-        AppData::reset();
-        shell::LayoutAssets::reset();
-        platform::NativeServices::instance().resetForTests();
-        ScreenClasses::registerAll();
-        launcher = std::make_shared<shell::Main>(shell::Main::kDelayMs);
-        h->stage().addChild(launcher);
-        h->advance(static_cast<int64_t>(shell::Main::kDelayMs));
-        if (!h->settle()) {
-            std::abort();
-        }
-        h->advance(1);
         std::error_code failed;
         std::filesystem::copy_file(platform::Path::join(ROADCODE_CONTENT_DIR, "packs/scours.cdb"),
                                    platform::Path::join(AppData::fileDirectory, "scours.cdb"),
@@ -70,21 +46,7 @@ struct LessonApp {
         }
         AppData::isCoursDbLoaded = true;
     }
-    ~LessonApp() {
-        h->stage().removeChildren();
-        launcher.reset();
-        CoursManager::resetHandOver();
-        AppData::reset();
-        shell::LayoutAssets::reset();
-        platform::setStorageRoots(platform::StorageRoots());
-    }
-    void request(std::initializer_list<tirvel::display::RubId> path) {
-        launcher->app()->appManager()->goRub(tirvel::display::makeRubPath(path));
-    }
-    void go(std::initializer_list<tirvel::display::RubId> path) {
-        request(path);
-        h->advance(1500);
-    }
+    ~LessonApp() { CoursManager::resetHandOver(); }
     // The thumbnails of the page shown that have their picture decoded.
     int thumbnailsShown() {
         auto pages = std::dynamic_pointer_cast<CoursContenu>(
@@ -104,11 +66,6 @@ struct LessonApp {
         auto box = footer->getChildByName(button)->getBounds(&h->stage());
         h->tap(box.x + box.width / 2, box.y + box.height / 2);
     }
-
-    TempFolder storage;
-    std::unique_ptr<platform::testing::Headless> h;
-    std::shared_ptr<shell::Main> launcher;
-    platform::Renderer renderer;
 };
 
 // From the move to a page of four frames (four thumbnails read from the pack and decoded) to

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/rubs/StartedApp.h"
 #include "platform/device/Capabilities.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/NativeServices.h"
@@ -27,34 +28,9 @@ namespace {
 using appdata::AppData;
 using platform::Value;
 
-// The application started on a handset of 1125 x 2436 with a profile holding 1,000 recorded
-// tests, as the hosts start it.
-struct App {
+// The application started with a profile holding 1,000 recorded tests.
+struct App : StartedApp {
     App() {
-        auto preset = platform::DeviceProfile::preset("iphonex");
-        if (!preset) {
-            std::abort();
-        }
-        platform::Capabilities::install(*preset);
-        h = std::make_unique<platform::testing::Headless>(preset->screenWidth,
-                                                          preset->screenHeight - preset->statusBarHeight);
-        h->stage().setScreenSize(preset->screenWidth, preset->screenHeight, preset->statusBarHeight);
-        platform::setStorageRoots(
-            platform::StorageRoots(storage.path(), std::string(ROADCODE_SOURCE_DIR) + "/assets"));
-        if (!platform::storageRoots().create()) {
-            std::abort();
-        }
-        AppData::reset();
-        shell::LayoutAssets::reset();
-        platform::NativeServices::instance().resetForTests();
-        ScreenClasses::registerAll();
-        launcher = std::make_shared<shell::Main>(shell::Main::kDelayMs);
-        h->stage().addChild(launcher);
-        h->advance(static_cast<int64_t>(shell::Main::kDelayMs));
-        if (!h->settle()) {
-            std::abort();
-        }
-        h->advance(1);
         Value history = Value::array();
         for (int i = 0; i < 1000; ++i) {
             Value e = Value::object();
@@ -67,27 +43,6 @@ struct App {
         }
         AppData::currentUserData()->obStats.set("tabSerieHistoBase", history);
     }
-    ~App() {
-        h->stage().removeChildren();
-        launcher.reset();
-        AppData::reset();
-        shell::LayoutAssets::reset();
-        platform::setStorageRoots(platform::StorageRoots());
-    }
-    // Asks for the move; the screens are in place when the call returns.
-    void request(std::initializer_list<tirvel::display::RubId> path) {
-        launcher->app()->appManager()->goRub(tirvel::display::makeRubPath(path));
-    }
-    // The move and its whole transition.
-    void go(std::initializer_list<tirvel::display::RubId> path) {
-        request(path);
-        h->advance(1500);
-    }
-
-    TempFolder storage;
-    std::unique_ptr<platform::testing::Headless> h;
-    std::shared_ptr<shell::Main> launcher;
-    platform::Renderer renderer;
 };
 
 // From the entry into the statistics (the history rebuilt from 1,000 tests, 100 rows drawn) to
