@@ -1,22 +1,16 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
+#include "ContentCommand.h"
 #include "platform/testing/TempFolder.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using content::Outcome;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
@@ -47,18 +41,7 @@ Outcome checkSigns(const TempFolder& folder, const std::string& file, const std:
                                 " --categories " + ROADCODE_SOURCE_DIR + "/src/data/xml/mainPanneauxXML.xml" +
                                 " --out " + (folder / "out") + " --installed " + (folder / "installed") +
                                 " --clippreview /bin/false 2>&1";
-    Outcome outcome;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe) {
-        return outcome;
-    }
-    std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe.get())) {
-        outcome.output += buffer.data();
-    }
-    const int raw = ::pclose(pipe.release());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return outcome;
+    return content::runCommand(command);
 }
 
 // A faulty sign stops the build with a line naming its category file and what is wrong, and no

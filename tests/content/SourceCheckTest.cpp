@@ -1,38 +1,21 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
+#include "ContentCommand.h"
 #include "platform/testing/TempFolder.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using content::Outcome;
 
 // Runs the content build's check of a question bank folder, as the build runs it.
 Outcome checkFolder(const std::string& folder) {
     const std::string command = std::string(ROADCODE_PYTHON3) + " -B " + ROADCODE_SOURCE_DIR +
                                 "/tools/content/content.py check --content " + folder + " 2>&1";
-    Outcome outcome;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe) {
-        return outcome;
-    }
-    std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe.get())) {
-        outcome.output += buffer.data();
-    }
-    const int raw = ::pclose(pipe.release());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return outcome;
+    return content::runCommand(command);
 }
 
 Outcome checkBank(const std::string& bank) {
