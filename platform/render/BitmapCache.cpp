@@ -21,6 +21,10 @@ void BitmapCache::release(Entry& entry) {
         cairo_surface_destroy(entry.surface);
         entry.surface = nullptr;
     }
+    if (entry.drawn) {
+        cairo_region_destroy(entry.drawn);
+        entry.drawn = nullptr;
+    }
     entry.valid = false;
 }
 
@@ -67,6 +71,34 @@ uint64_t BitmapCache::contentKey(const DisplayObject& object) {
         }
     }
     return key;
+}
+
+bool BitmapCache::holds(const DisplayObject& object) const {
+    auto it = _entries.find(&object);
+    return it != _entries.end() && it->second.valid && !it->second.owner.expired() &&
+           it->second.contentKey == contentKey(object);
+}
+
+std::vector<const DisplayObject*> BitmapCache::liveObjects() const {
+    std::vector<const DisplayObject*> live;
+    live.reserve(_entries.size());
+    for (const auto& [object, entry] : _entries) {
+        if (!entry.owner.expired()) {
+            live.push_back(object);
+        }
+    }
+    return live;
+}
+
+size_t BitmapCache::pixels() const {
+    size_t total = 0;
+    for (const auto& [object, entry] : _entries) {
+        if (entry.surface) {
+            total += static_cast<size_t>(cairo_image_surface_get_width(entry.surface)) *
+                     static_cast<size_t>(cairo_image_surface_get_height(entry.surface));
+        }
+    }
+    return total;
 }
 
 void BitmapCache::sweep() {

@@ -3,10 +3,12 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/geom/Matrix.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_region cairo_region_t;
 
 namespace platform {
 
@@ -16,10 +18,14 @@ class DisplayObject;
 // the object's subtree is unchanged and its transform differs from the one it was drawn with
 // only by whole pixels of translation. Changes below the object invalidate the picture through
 // invalidate(); changes of the object's own drawing or children show in its content key.
+// A picture is drawn in parts, as frames show them: a screen sliding in is drawn a strip at a
+// time, not whole on its first frame.
 class BitmapCache {
   public:
     struct Entry {
         cairo_surface_t* surface = nullptr;
+        // The parts of the picture drawn so far, in the device pixels of `matrix`.
+        cairo_region_t* drawn = nullptr;
         // The transform the picture was drawn with.
         Matrix matrix;
         // What the object itself held when drawn: its drawing and its children.
@@ -44,6 +50,12 @@ class BitmapCache {
     // Frees the pictures of objects that are gone.
     void sweepGone();
     size_t size() const { return _entries.size(); }
+    // Whether the object has a picture of what it holds now (wherever it was drawn).
+    bool holds(const DisplayObject& object) const;
+    // The objects with a picture, or about to have one, that still live.
+    std::vector<const DisplayObject*> liveObjects() const;
+    // The pixels of all pictures held.
+    size_t pixels() const;
     // Held while a picture is looked up or drawn, by bands drawing at once; a picture's drawing
     // may look up the pictures inside it.
     std::recursive_mutex& mutex() { return _mutex; }

@@ -68,6 +68,11 @@ struct PathRectangle {
     }
 };
 
+// Composited as drawn: full alpha, no colour transform, no mask.
+bool compositesAsIs(const DisplayObject& node) {
+    return node.alpha() >= 1 && node.colorTransform().isIdentity() && !node.mask();
+}
+
 bool plainLook(const DisplayObject& node) {
     return node.alpha() >= 1 && node.colorTransform().isIdentity() && !node.mask() && !node.scrollRect() &&
            !node.cacheAsBitmap();
@@ -140,16 +145,85 @@ bool OpaqueCover::covers(const Graphics& graphics, const Matrix& m, const cairo_
 
 OpaqueCover OpaqueCover::find(const DisplayObject& root, const Matrix& rootToDevice,
                               const cairo_rectangle_int_t& area, const BoundsMap& bounds,
-                              const std::unordered_set<const DisplayObject*>* moving) {
+                              const std::unordered_set<const DisplayObject*>* moving, BitmapCache& cache) {
     OpaqueCover result;
-    result.search(root, rootToDevice, area, bounds, moving);
+    result.search(root, rootToDevice, area, bounds, moving, &cache);
     return result;
 }
 
+OpaqueCover OpaqueCover::ofPicture(const DisplayObject& node, const Matrix& contentToDevice,
+                                   const cairo_rectangle_int_t& area) {
+    OpaqueCover result;
+    if (!TreePainter::isDrawn(node) || !compositesAsIs(node) || !drawableMatrix(contentToDevice)) {
+        return result;
+    }
+    std::unordered_set<const DisplayObject*> ancestors;
+    for (const DisplayObject* up = node.parent(); up; up = up->parent()) {
+        if (!TreePainter::isDrawn(*up) || !plainLook(*up)) {
+            return result;
+        }
+        ancestors.insert(up);
+    }
+    if (contentCovers(node, contentToDevice, area)) {
+        result._cover = &node;
+        result._pictured = true;
+        result._ancestors = std::move(ancestors);
+    }
+    return result;
+}
+
+bool OpaqueCover::contentCovers(const DisplayObject& node, const Matrix& contentToDevice,
+                                const cairo_rectangle_int_t& area) {
+    OpaqueCover inside;
+    const BoundsMap none;
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&node)) {
+        const auto& children = container->children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            if (inside.search(**child, contentToDevice * (*child)->matrix(), area, none, nullptr, nullptr)) {
+                return true;
+            }
+        }
+    }
+    const Graphics* graphics = node.graphicsOrNull();
+    return graphics && covers(*graphics, contentToDevice, area);
+}
+
+bool OpaqueCover::searchPicture(const DisplayObject& node, const Matrix& toDevice,
+                                const cairo_rectangle_int_t& area, bool moving, BitmapCache& cache) {
+    if (!compositesAsIs(node)) {
+        return false;
+    }
+    Matrix content = toDevice;
+    if (const auto& scroll = node.scrollRect()) {
+        // Only what lies inside the scroll rectangle is painted.
+        Graphics port;
+        port.beginFill(0);
+        port.drawRect(0, 0, scroll->width, scroll->height);
+        if (!covers(port, toDevice, area)) {
+            return false;
+        }
+        content = toDevice * Matrix::translation(-scroll->x, -scroll->y);
+    }
+    Matrix shown = TreePainter::pictureMatrix(cache, node, content, moving);
+    if (!contentCovers(node, shown, area)) {
+        return false;
+    }
+    _cover = &node;
+    _pictured = true;
+    return true;
+}
+
 bool OpaqueCover::search(const DisplayObject& node, const Matrix& toDevice, const cairo_rectangle_int_t& area,
-                         const BoundsMap& bounds, const std::unordered_set<const DisplayObject*>* moving) {
-    if (!TreePainter::isDrawn(node) || !plainLook(node) || !drawableMatrix(toDevice) ||
-        (moving && moving->count(&node))) {
+                         const BoundsMap& bounds, const std::unordered_set<const DisplayObject*>* moving,
+                         BitmapCache* cache) {
+    if (!TreePainter::isDrawn(node) || !drawableMatrix(toDevice)) {
+        return false;
+    }
+    bool isMoving = moving && moving->count(&node);
+    if (isMoving || node.cacheAsBitmap()) {
+        return cache && searchPicture(node, toDevice, area, isMoving, *cache);
+    }
+    if (!plainLook(node)) {
         return false;
     }
     if (auto it = bounds.find(&node); it != bounds.end()) {
@@ -162,7 +236,7 @@ bool OpaqueCover::search(const DisplayObject& node, const Matrix& toDevice, cons
     if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&node)) {
         const auto& children = container->children();
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            if (search(**child, toDevice * (*child)->matrix(), area, bounds, moving)) {
+            if (search(**child, toDevice * (*child)->matrix(), area, bounds, moving, cache)) {
                 _ancestors.insert(&node);
                 return true;
             }

@@ -83,4 +83,13 @@ void applyColorTransform(cairo_surface_t* image, const ColorTransform& ct) {
     cairo_surface_mark_dirty(image);
 }
 
+void clipToRegion(cairo_t* cr, const cairo_region_t* region) {
+    for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+        cairo_rectangle_int_t box;
+        cairo_region_get_rectangle(region, i, &box);
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    }
+    cairo_clip(cr);
+}
+
 }  // namespace platform

@@ -4,7 +4,9 @@
 
 #include "platform/geom/ColorTransform.h"
 
+typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_region cairo_region_t;
 
 namespace platform {
 
@@ -15,5 +17,8 @@ uint32_t unpremultiply(uint32_t pixel);
 // Runs every pixel of an ARGB32 image surface through a colour transform. Fully transparent
 // pixels stay transparent: a transform recolours what was drawn, never the empty space.
 void applyColorTransform(cairo_surface_t* image, const ColorTransform& transform);
+
+// Narrows the context's clip to a region of device pixels.
+void clipToRegion(cairo_t* cr, const cairo_region_t* region);
 
 }  // namespace platform

@@ -6,11 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "platform/core/TraceLog.h"
 #include "platform/display/VideoPlane.h"
 #include "platform/render/OpaqueCover.h"
+#include "platform/render/PixelOps.h"
 #include "platform/render/RenderContext.h"
 
 namespace platform {
@@ -36,14 +38,23 @@ constexpr int64_t kProbeEvery = 16;
 // One piece is kept while at least this share of its fills and strokes come from kept masks.
 constexpr double kWarmShare = 0.5;
 
-void clipTo(cairo_t* cr, const cairo_region_t* region) {
-    int rects = cairo_region_num_rectangles(region);
-    for (int i = 0; i < rects; ++i) {
-        cairo_rectangle_int_t box;
-        cairo_region_get_rectangle(region, i, &box);
-        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+// The whole pixels inside a rectangle.
+cairo_rectangle_int_t innerPixels(const Rectangle& r) {
+    if (r.isEmpty() || !(std::abs(r.x) < 1e6 && std::abs(r.y) < 1e6 && r.width < 1e6 && r.height < 1e6)) {
+        return {0, 0, 0, 0};
     }
-    cairo_clip(cr);
+    int left = static_cast<int>(std::ceil(r.x)), top = static_cast<int>(std::ceil(r.y));
+    int right = static_cast<int>(std::floor(r.right())), bottom = static_cast<int>(std::floor(r.bottom()));
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+// Narrows `area` to `within`; whether anything is left.
+bool intersect(cairo_rectangle_int_t& area, const cairo_rectangle_int_t& within) {
+    int left = std::max(area.x, within.x), top = std::max(area.y, within.y);
+    int right = std::min(area.x + area.width, within.x + within.width);
+    int bottom = std::min(area.y + area.height, within.y + within.height);
+    area = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    return area.width > 0 && area.height > 0;
 }
 
 // A moving container smaller than this is drawn from its tree: its picture would save little.
@@ -122,7 +133,7 @@ void Renderer::setThreads(int threads) {
     }
 }
 
-std::pair<int, int> Renderer::paintDamage(Stage& stage, const cairo_region_t* damage, bool full) {
+Renderer::PaintCounts Renderer::paintDamage(Stage& stage, const cairo_region_t* damage, bool full) {
     cairo_rectangle_int_t extents;
     cairo_region_get_extents(damage, &extents);
     int64_t area = static_cast<int64_t>(extents.width) * extents.height;
@@ -131,15 +142,14 @@ std::pair<int, int> Renderer::paintDamage(Stage& stage, const cairo_region_t* da
         bands = std::clamp(extents.height / kBandMinRows, 1, _threads * kBandsPerThread);
     }
     if (bands == 1) {
-        return paintWhole(stage, damage, extents, full);
+        return paintWhole(stage, damage, full);
     }
     if (!_bands) {
         _bands = std::make_unique<BandPool>(_threads);
     }
     bool banded = chooseBands();
     auto start = std::chrono::steady_clock::now();
-    auto counts =
-        banded ? paintBands(stage, damage, extents, bands) : paintWhole(stage, damage, extents, full);
+    auto counts = banded ? paintBands(stage, damage, extents, bands) : paintWhole(stage, damage, full);
     if (!banded) {
         _oneWarm = _coverage.frameHitShare() >= kWarmShare;
     }
@@ -156,8 +166,10 @@ bool Renderer::chooseBands() {
         return true;
     }
     // Drawn in one piece, most fills and strokes came from kept masks last time: they will
-    // again, which bands (drawing everything anew) seldom beat.
-    if (_oneWarm) {
+    // again, which bands (drawing everything anew) seldom beat. So with a sliding screen's
+    // picture to make: a screen at rest until now has its masks, and bands would take turns
+    // drawing into the one picture.
+    if (_oneWarm || picturesToMake()) {
         return false;
     }
     if (_pixelCost[1] == 0) {
@@ -171,35 +183,80 @@ bool Renderer::chooseBands() {
     return _largeFrames % kProbeEvery == 0 ? !faster : faster;
 }
 
-std::pair<int, int> Renderer::paintWhole(Stage& stage, const cairo_region_t* damage,
-                                         const cairo_rectangle_int_t& extents, bool full) {
+bool Renderer::picturesToMake() {
+    std::lock_guard<std::recursive_mutex> lock(_cache.mutex());
+    return std::any_of(_fromPicture.begin(), _fromPicture.end(),
+                       [this](const DisplayObject* node) { return !_cache.holds(*node); });
+}
+
+Renderer::PaintCounts Renderer::paintWhole(Stage& stage, const cairo_region_t* damage, bool full) {
     cairo_t* cr = cairo_create(_image->surface());
-    clipTo(cr, damage);
-    OpaqueCover cover = OpaqueCover::find(stage, stage.matrix(), extents, _lastBounds, &_fromPicture);
-    if (!cover.found()) {
-        paintBackground(cr, _background);
-        paintPlanes(cr, stage);
-    }
-    TreePainter painter(cr, stage.quality());
-    painter.setCulling(full ? nullptr : damage, &_lastBounds);
-    painter.setCache(&_cache);
-    painter.setMoving(&_fromPicture);
-    painter.setCover(&cover);
-    painter.setCoverageCache(&_coverage);
-    painter.paintNode(stage, Matrix{});
+    auto counts = paintRegion(cr, stage, damage, full, false);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         trace(std::string("Renderer: drawing failed: ") + cairo_status_to_string(cairo_status(cr)));
         _fullNext = true;
     }
     cairo_destroy(cr);
-    return {painter.objectsPainted(), painter.cacheRenders()};
+    return counts;
 }
 
-std::pair<int, int> Renderer::paintBands(Stage& stage, const cairo_region_t* damage,
-                                         const cairo_rectangle_int_t& extents, int bands) {
+Renderer::PaintCounts Renderer::paintRegion(cairo_t* cr, Stage& stage, const cairo_region_t* region,
+                                            bool full, bool inBand) {
+    PaintCounts total;
+    // Where a moving picture hides everything beneath it, the frame is painted from it up.
+    cairo_region_t* rest = cairo_region_copy(region);
+    for (const Hidden& hidden : _hidden) {
+        cairo_region_t* part = cairo_region_copy(rest);
+        cairo_region_intersect_rectangle(part, &hidden.area);
+        if (!cairo_region_is_empty(part)) {
+            cairo_region_subtract_rectangle(rest, &hidden.area);
+            total.add(paintPart(cr, stage, part, &hidden.cover, part, inBand));
+        }
+        cairo_region_destroy(part);
+    }
+    if (!cairo_region_is_empty(rest)) {
+        bool whole = _hidden.empty();
+        total.add(paintPart(cr, stage, rest, nullptr, whole && full ? nullptr : rest, inBand));
+    }
+    cairo_region_destroy(rest);
+    return total;
+}
+
+Renderer::PaintCounts Renderer::paintPart(cairo_t* cr, Stage& stage, const cairo_region_t* part,
+                                          const OpaqueCover* hidden, const cairo_region_t* culling,
+                                          bool inBand) {
+    cairo_save(cr);
+    clipToRegion(cr, part);
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(part, &extents);
+    OpaqueCover cover =
+        hidden ? *hidden
+               : OpaqueCover::find(stage, stage.matrix(), extents, _lastBounds, &_fromPicture, _cache);
+    if (!cover.found()) {
+        paintBackground(cr, _background);
+        paintPlanes(cr, stage);
+    }
+    TreePainter painter(cr, stage.quality());
+    painter.setCulling(culling, &_lastBounds);
+    painter.setCache(&_cache);
+    painter.setMoving(&_fromPicture);
+    painter.setCover(&cover);
+    if (inBand) {
+        // Bands draw at once: text is laid out under a lock, and outlines are drawn anew (the
+        // kept masks are not shared between threads).
+        painter.setContentLock(&_contentMutex);
+    } else {
+        painter.setCoverageCache(&_coverage);
+    }
+    painter.paintNode(stage, Matrix{});
+    cairo_restore(cr);
+    return {painter.objectsPainted(), painter.cacheRenders(), painter.pictureParts()};
+}
+
+Renderer::PaintCounts Renderer::paintBands(Stage& stage, const cairo_region_t* damage,
+                                           const cairo_rectangle_int_t& extents, int bands) {
     uint8_t* pixels = _image->mutablePixels();
-    std::vector<std::pair<int, int>> counts(static_cast<size_t>(bands));
-    std::atomic<bool> failed{false};
+    std::vector<PaintCounts> counts(static_cast<size_t>(bands));
     _bands->run(bands, [&](int band) {
         int top = extents.y + static_cast<int>(static_cast<int64_t>(extents.height) * band / bands);
         int bottom = extents.y + static_cast<int>(static_cast<int64_t>(extents.height) * (band + 1) / bands);
@@ -208,51 +265,34 @@ std::pair<int, int> Renderer::paintBands(Stage& stage, const cairo_region_t* dam
         cairo_region_intersect_rectangle(region, &rows);
         if (!cairo_region_is_empty(region)) {
             counts[static_cast<size_t>(band)] = paintBand(stage, region, pixels, top, bottom);
-            if (counts[static_cast<size_t>(band)].first < 0) {
-                failed = true;
-            }
         }
         cairo_region_destroy(region);
     });
-    if (failed) {
+    PaintCounts total;
+    for (const PaintCounts& band : counts) {
+        total.add(band);
+    }
+    if (total.failed) {
         trace("Renderer: drawing failed in a band");
         _fullNext = true;
-    }
-    std::pair<int, int> total{0, 0};
-    for (const auto& [painted, renders] : counts) {
-        total.first += std::max(painted, 0);
-        total.second += renders;
     }
     return total;
 }
 
-std::pair<int, int> Renderer::paintBand(Stage& stage, const cairo_region_t* region, uint8_t* pixels, int top,
-                                        int bottom) {
+Renderer::PaintCounts Renderer::paintBand(Stage& stage, const cairo_region_t* region, uint8_t* pixels,
+                                          int top, int bottom) {
     // A surface of its own over the band's rows, so that no Cairo object is shared between threads.
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         pixels + static_cast<ptrdiff_t>(top) * stride(), cairo_image_surface_get_format(_image->surface()),
         width(), bottom - top, stride());
     cairo_surface_set_device_offset(surface, 0, -top);
     cairo_t* cr = cairo_create(surface);
-    clipTo(cr, region);
-    cairo_rectangle_int_t extents;
-    cairo_region_get_extents(region, &extents);
-    OpaqueCover cover = OpaqueCover::find(stage, stage.matrix(), extents, _lastBounds, &_fromPicture);
-    if (!cover.found()) {
-        paintBackground(cr, _background);
-        paintPlanes(cr, stage);
-    }
-    TreePainter painter(cr, stage.quality());
-    painter.setCulling(region, &_lastBounds);
-    painter.setCache(&_cache);
-    painter.setMoving(&_fromPicture);
-    painter.setCover(&cover);
-    painter.setContentLock(&_contentMutex);
-    painter.paintNode(stage, Matrix{});
+    auto counts = paintRegion(cr, stage, region, false, true);
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
-    return {ok ? painter.objectsPainted() : -1, painter.cacheRenders()};
+    counts.failed = !ok;
+    return counts;
 }
 
 void Renderer::setBackground(uint32_t rgb) {
@@ -347,6 +387,52 @@ void Renderer::trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& ch
     }
 }
 
+void Renderer::findHidden(Stage& stage) {
+    _hidden.clear();
+    // Only while screens slide: painting in parts cuts groups and masks along the parts' edges,
+    // where Cairo's antialiasing may differ by a few levels; at rest a frame is painted as one.
+    if (_fromPicture.empty()) {
+        return;
+    }
+    for (const DisplayObject* node : _fromPicture) {
+        addHidden(stage, *node, true);
+    }
+    for (const DisplayObject* node : _cache.liveObjects()) {
+        if (node->cacheAsBitmap() && node->stage() == &stage && !_fromPicture.count(node)) {
+            addHidden(stage, *node, false);
+        }
+    }
+}
+
+void Renderer::addHidden(Stage& stage, const DisplayObject& node, bool moving) {
+    Matrix toDevice = stage.matrix() * node.concatenatedMatrix();
+    Matrix content = toDevice;
+    std::optional<Rectangle> port;
+    if (const auto& scroll = node.scrollRect()) {
+        content = toDevice * Matrix::translation(-scroll->x, -scroll->y);
+        port = Rectangle{scroll->x, scroll->y, scroll->width, scroll->height};
+    }
+    Matrix shown = TreePainter::pictureMatrix(_cache, node, content, moving);
+    Rectangle outline;
+    if (port) {
+        outline = shown.apply(*port);
+    } else if (auto at = _lastBounds.find(&node); at != _lastBounds.end()) {
+        // Drawn bounds hold a pixel for antialiasing, and a moving picture stands up to half a
+        // pixel away.
+        const Rectangle& b = at->second;
+        outline = {b.x + 2, b.y + 2, b.width - 4, b.height - 4};
+    }
+    cairo_rectangle_int_t area = innerPixels(outline);
+    const cairo_rectangle_int_t screen{0, 0, width(), height()};
+    if (!intersect(area, screen)) {
+        return;
+    }
+    OpaqueCover cover = OpaqueCover::ofPicture(node, shown, area);
+    if (cover.found()) {
+        _hidden.push_back({std::move(cover), area});
+    }
+}
+
 RenderStats Renderer::render(Stage& stage) {
     RenderStats stats;
     if (!stage.needsRender() && !_fullNext) {
@@ -407,6 +493,7 @@ RenderStats Renderer::render(Stage& stage) {
         _cache.sweepGone();
     }
     _lastBounds = std::move(bounds);
+    findHidden(stage);
 
     if (cairo_region_is_empty(damage)) {
         cairo_region_destroy(damage);
@@ -414,7 +501,7 @@ RenderStats Renderer::render(Stage& stage) {
         return stats;
     }
 
-    auto [painted, cacheRenders] = paintDamage(stage, damage, full);
+    PaintCounts counts = paintDamage(stage, damage, full);
     _coverage.endFrame();
     _image->markChanged();
 
@@ -425,8 +512,9 @@ RenderStats Renderer::render(Stage& stage) {
     stats.damage = {static_cast<double>(extents.x), static_cast<double>(extents.y),
                     static_cast<double>(extents.width), static_cast<double>(extents.height)};
     stats.damageRects = cairo_region_num_rectangles(damage);
-    stats.objectsPainted = painted;
-    stats.cacheRenders = cacheRenders;
+    stats.objectsPainted = counts.objects;
+    stats.cacheRenders = counts.picturesMade;
+    stats.pictureParts = counts.pictureParts;
     stats.fromPictures = static_cast<int>(_fromPicture.size());
     cairo_region_destroy(damage);
     ++_framesDrawn;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/core/Result.h"
 #include "platform/display/Stage.h"
@@ -11,6 +12,7 @@
 #include "platform/render/BitmapCache.h"
 #include "platform/render/BitmapData.h"
 #include "platform/render/CoverageCache.h"
+#include "platform/render/OpaqueCover.h"
 #include "platform/render/TreePainter.h"
 
 namespace platform {
@@ -24,8 +26,10 @@ struct RenderStats {
     Rectangle damage;
     int damageRects = 0;
     int objectsPainted = 0;
-    // Cached pictures (cacheAsBitmap, or of a moving container) drawn anew.
+    // Cached pictures (cacheAsBitmap, or of a moving container) made anew.
     int cacheRenders = 0;
+    // Parts drawn into cached pictures, new or kept, as frames came to show them.
+    int pictureParts = 0;
     // Moving containers drawn from their picture instead of their tree.
     int fromPictures = 0;
 };
@@ -83,6 +87,7 @@ class Renderer {
     const CoverageCache& coverageCache() const { return _coverage; }
     // Pictures kept (cacheAsBitmap, moving containers).
     size_t cachedPictures() const { return _cache.size(); }
+    size_t cachedPicturePixels() const { return _cache.pixels(); }
 
     int64_t framesDrawn() const { return _framesDrawn; }
     // Frames asked for with nothing to draw.
@@ -97,15 +102,36 @@ class Renderer {
   private:
     bool ensureImage(int width, int height);
     // Paints the damage; returns the objects painted and the cached pictures drawn anew.
-    std::pair<int, int> paintDamage(Stage& stage, const cairo_region_t* damage, bool full);
-    std::pair<int, int> paintWhole(Stage& stage, const cairo_region_t* damage,
-                                   const cairo_rectangle_int_t& extents, bool full);
-    std::pair<int, int> paintBands(Stage& stage, const cairo_region_t* damage,
-                                   const cairo_rectangle_int_t& extents, int bands);
+    // What a frame's painting did, summed over its parts and bands.
+    struct PaintCounts {
+        int objects = 0;
+        int picturesMade = 0;
+        int pictureParts = 0;
+        bool failed = false;
+        void add(const PaintCounts& other) {
+            objects += other.objects;
+            picturesMade += other.picturesMade;
+            pictureParts += other.pictureParts;
+            failed = failed || other.failed;
+        }
+    };
+    PaintCounts paintDamage(Stage& stage, const cairo_region_t* damage, bool full);
+    PaintCounts paintWhole(Stage& stage, const cairo_region_t* damage, bool full);
+    // Paints the stage within `region`: where a moving picture hides what lies beneath it, from
+    // that picture up; elsewhere from the background up.
+    PaintCounts paintRegion(cairo_t* cr, Stage& stage, const cairo_region_t* region, bool full, bool inBand);
+    PaintCounts paintPart(cairo_t* cr, Stage& stage, const cairo_region_t* part, const OpaqueCover* hidden,
+                          const cairo_region_t* culling, bool inBand);
+    // The areas pictures (moving, or of objects cached as bitmaps) hide this frame.
+    void findHidden(Stage& stage);
+    void addHidden(Stage& stage, const DisplayObject& node, bool moving);
+    PaintCounts paintBands(Stage& stage, const cairo_region_t* damage, const cairo_rectangle_int_t& extents,
+                           int bands);
     // Whether this large damage is drawn in bands.
     bool chooseBands();
-    std::pair<int, int> paintBand(Stage& stage, const cairo_region_t* region, uint8_t* pixels, int top,
-                                  int bottom);
+    // Whether a moving container has no picture yet.
+    bool picturesToMake();
+    PaintCounts paintBand(Stage& stage, const cairo_region_t* region, uint8_t* pixels, int top, int bottom);
     // The stage's video planes, over the background and under the tree.
     void paintPlanes(cairo_t* cr, const Stage& stage) const;
     void markCachesDirty(const std::vector<DisplayObjectPtr>& changed);
@@ -129,6 +155,11 @@ class Renderer {
     };
     std::unordered_map<const DisplayObject*, Moving> _moving;
     std::unordered_set<const DisplayObject*> _fromPicture;
+    struct Hidden {
+        OpaqueCover cover;
+        cairo_rectangle_int_t area;
+    };
+    std::vector<Hidden> _hidden;
     int _threads = defaultThreads();
     // Started when a damage first needs it.
     std::unique_ptr<BandPool> _bands;

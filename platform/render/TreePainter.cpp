@@ -139,8 +139,14 @@ void TreePainter::paintNode(const DisplayObject& node, const Matrix& parentToDev
     if (!node.visible() || node.isMask()) {
         return;
     }
-    if (_cover && !_ctx.maskMode() && &node != _cover->cover() && !_cover->contains(&node)) {
-        return;
+    if (_cover && !_ctx.maskMode()) {
+        if (&node == _cover->cover()) {
+            // The cover and everything after it are painted as they are.
+            _replacing = _cover->pictured() ? &node : nullptr;
+            _cover = nullptr;
+        } else if (!_cover->contains(&node)) {
+            return;
+        }
     }
     paintLook(node, parentToDevice * node.matrix(), lookOf(node));
 }
@@ -250,9 +256,6 @@ void TreePainter::paintOwnAndChildren(const DisplayObject& node, const Matrix& c
     ++_objectsPainted;
     // A container of the cover: its own drawing lies beneath it.
     bool beneath = _cover && !_ctx.maskMode() && _cover->contains(&node);
-    if (_cover && &node == _cover->cover()) {
-        _cover = nullptr;
-    }
     if (const Graphics* g = node.graphicsOrNull(); g && !g->empty() && !beneath) {
         _ctx.setMatrix(content);
         GraphicsPainter(_ctx).paint(*g);
@@ -274,23 +277,51 @@ void TreePainter::paintOwnAndChildren(const DisplayObject& node, const Matrix& c
     }
 }
 
+namespace {
+
+bool upToDate(const BitmapCache::Entry& entry, uint64_t key, const Matrix& content, bool snap) {
+    return entry.valid && entry.contentKey == key && BitmapCache::reusable(entry.matrix, content, snap);
+}
+
+// Where a new picture is drawn: a moving one at whole pixels, where a screen at rest usually
+// stands, so that the masks kept from its drawing there serve again.
+Matrix newPictureMatrix(const Matrix& content, bool snap) {
+    Matrix drawn = content;
+    if (snap) {
+        drawn.tx = std::round(content.tx);
+        drawn.ty = std::round(content.ty);
+    }
+    return drawn;
+}
+
+Matrix shifted(const Matrix& m, double dx, double dy) {
+    Matrix moved = m;
+    moved.tx += dx;
+    moved.ty += dy;
+    return moved;
+}
+
+}  // namespace
+
+Matrix TreePainter::pictureMatrix(BitmapCache& cache, const DisplayObject& node, const Matrix& content,
+                                  bool snap) {
+    std::lock_guard<std::recursive_mutex> lock(cache.mutex());
+    const BitmapCache::Entry& entry = cache.entry(node);
+    if (!upToDate(entry, BitmapCache::contentKey(node), content, snap)) {
+        return newPictureMatrix(content, snap);
+    }
+    return shifted(entry.matrix, std::round(content.tx - entry.matrix.tx),
+                   std::round(content.ty - entry.matrix.ty));
+}
+
 bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, bool snap) {
     std::unique_lock<std::recursive_mutex> lock(_cache->mutex());
     BitmapCache::Entry& entry = _cache->entry(node);
     uint64_t key = BitmapCache::contentKey(node);
-    if (!entry.valid || entry.contentKey != key || !BitmapCache::reusable(entry.matrix, content, snap)) {
+    if (!upToDate(entry, key, content, snap)) {
         BitmapCache::release(entry);
-        // A moving picture is drawn at whole pixels, where a screen at rest usually stands: the
-        // masks kept from its drawing there serve again.
-        Matrix drawn = content;
-        Matrix worldToDevice = _worldToDevice;
-        if (snap) {
-            drawn.tx = std::round(content.tx);
-            drawn.ty = std::round(content.ty);
-            worldToDevice =
-                Matrix::translation(drawn.tx - content.tx, drawn.ty - content.ty) * _worldToDevice;
-        }
-        Rectangle b = roundedOut(contentBounds(node, drawn, worldToDevice, nullptr));
+        Matrix drawn = newPictureMatrix(content, snap);
+        Rectangle b = pictureBounds(node, drawn, content);
         if (b.isEmpty()) {
             return true;
         }
@@ -304,36 +335,103 @@ bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, 
             return false;
         }
         cairo_surface_set_device_offset(surface, -b.x, -b.y);
-        cairo_t* cr = cairo_create(surface);
-        TreePainter inner(cr, _ctx.quality());
-        inner.setSmoothAll(_ctx.smoothAll());
-        inner.setWorldToDevice(worldToDevice);
-        inner.setCache(_cache);
-        inner.setContentLock(_contentLock);
-        inner.setCoverageCache(_ctx.coverageCache());
-        inner.paintOwnAndChildren(node, drawn);
-        cairo_destroy(cr);
-        // The inner painter may have added entries, so look the entry up again.
-        BitmapCache::Entry& fresh = _cache->entry(node);
-        fresh.surface = surface;
-        fresh.matrix = drawn;
-        fresh.contentKey = key;
-        fresh.valid = true;
-        _objectsPainted += inner.objectsPainted();
-        _cacheRenders += inner.cacheRenders() + 1;
+        entry.surface = surface;
+        entry.drawn = cairo_region_create();
+        entry.matrix = drawn;
+        entry.contentKey = key;
+        entry.valid = true;
+        ++_cacheRenders;
     }
-    BitmapCache::Entry& ready = _cache->entry(node);
-    cairo_surface_t* picture = privateView(ready.surface);
-    double dx = std::round(content.tx - ready.matrix.tx), dy = std::round(content.ty - ready.matrix.ty);
+    double dx = std::round(content.tx - entry.matrix.tx), dy = std::round(content.ty - entry.matrix.ty);
+    // A moving picture is drawn as frames show it (a screen sliding in, a strip at a time); a
+    // picture at rest whole, as it will be shown.
+    drawMissingParts(node, content, dx, dy, snap);
+    cairo_surface_t* picture = privateView(_cache->entry(node).surface);
     lock.unlock();
     cairo_save(_cr);
     cairo_identity_matrix(_cr);
     cairo_set_source_surface(_cr, picture, dx, dy);
     cairo_pattern_set_filter(cairo_get_source(_cr), CAIRO_FILTER_NEAREST);
+    if (&node == _replacing) {
+        // Opaque wherever it is painted, with nothing drawn beneath it.
+        cairo_set_operator(_cr, CAIRO_OPERATOR_SOURCE);
+    }
     cairo_paint(_cr);
     cairo_restore(_cr);
     cairo_surface_destroy(picture);
     return true;
+}
+
+Rectangle TreePainter::pictureBounds(const DisplayObject& node, const Matrix& drawn,
+                                     const Matrix& content) const {
+    Matrix worldToDevice = Matrix::translation(drawn.tx - content.tx, drawn.ty - content.ty) * _worldToDevice;
+    Rectangle b = roundedOut(contentBounds(node, drawn, worldToDevice, nullptr));
+    // Nothing outside the object's scroll rectangle is ever shown (`drawn` is already shifted
+    // by the scroll position).
+    if (const auto& scroll = node.scrollRect()) {
+        Rectangle port{scroll->x, scroll->y, scroll->width, scroll->height};
+        b = b.intersected(roundedOut(grown(drawn.apply(port), 1)));
+    }
+    return b;
+}
+
+void TreePainter::drawMissingParts(const DisplayObject& node, const Matrix& content, double dx, double dy,
+                                   bool inParts) {
+    BitmapCache::Entry& entry = _cache->entry(node);
+    cairo_region_t* missing = missingParts(entry, dx, dy, inParts);
+    if (cairo_region_is_empty(missing)) {
+        cairo_region_destroy(missing);
+        return;
+    }
+    // Cairo clips an outline's edges where a clip cuts them, which moves their antialiasing by
+    // a few levels: a picture drawn whole is drawn without a clip, as the frame is.
+    const bool whole = !inParts && cairo_region_is_empty(entry.drawn);
+    const Matrix drawn = entry.matrix;
+    Matrix worldToDevice = Matrix::translation(drawn.tx - content.tx, drawn.ty - content.ty) * _worldToDevice;
+    BoundsMap bounds;
+    contentBounds(node, drawn, worldToDevice, &bounds);
+    cairo_t* cr = cairo_create(entry.surface);
+    if (!whole) {
+        clipToRegion(cr, missing);
+    }
+    TreePainter inner(cr, _ctx.quality());
+    inner.setSmoothAll(_ctx.smoothAll());
+    inner.setWorldToDevice(worldToDevice);
+    inner.setCulling(missing, &bounds);
+    inner.setCache(_cache);
+    inner.setContentLock(_contentLock);
+    inner.setCoverageCache(_ctx.coverageCache());
+    inner.paintOwnAndChildren(node, drawn);
+    cairo_destroy(cr);
+    // The inner painter may have added entries, so look the entry up again.
+    cairo_region_union(_cache->entry(node).drawn, missing);
+    cairo_region_destroy(missing);
+    _objectsPainted += inner.objectsPainted();
+    _cacheRenders += inner.cacheRenders();
+    _pictureParts += inner.pictureParts() + 1;
+}
+
+cairo_region_t* TreePainter::missingParts(const BitmapCache::Entry& entry, double dx, double dy,
+                                          bool inParts) const {
+    double px, py;
+    cairo_surface_get_device_offset(entry.surface, &px, &py);
+    Rectangle whole{-px, -py, static_cast<double>(cairo_image_surface_get_width(entry.surface)),
+                    static_cast<double>(cairo_image_surface_get_height(entry.surface))};
+    Rectangle needed = whole;
+    if (inParts) {
+        // What this frame shows of the picture: the clip's extents, in the picture's pixels.
+        double x1, y1, x2, y2;
+        cairo_save(_cr);
+        cairo_identity_matrix(_cr);
+        cairo_clip_extents(_cr, &x1, &y1, &x2, &y2);
+        cairo_restore(_cr);
+        needed = roundedOut({x1 - dx, y1 - dy, x2 - x1, y2 - y1}).intersected(whole);
+    }
+    cairo_rectangle_int_t box{static_cast<int>(needed.x), static_cast<int>(needed.y),
+                              static_cast<int>(needed.width), static_cast<int>(needed.height)};
+    cairo_region_t* missing = needed.isEmpty() ? cairo_region_create() : cairo_region_create_rectangle(&box);
+    cairo_region_subtract(missing, entry.drawn);
+    return missing;
 }
 
 cairo_pattern_t* TreePainter::renderMask(const DisplayObject& mask) {

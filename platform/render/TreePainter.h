@@ -7,11 +7,11 @@
 #include <unordered_set>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/render/BitmapCache.h"
 #include "platform/render/RenderContext.h"
 
 namespace platform {
 
-class BitmapCache;
 class CoverageCache;
 class OpaqueCover;
 
@@ -51,7 +51,9 @@ class TreePainter {
     void paintContentOnly(const DisplayObject& node, const Matrix& toDevice, const ColorTransform& ct);
 
     int objectsPainted() const { return _objectsPainted; }
+    // Pictures made, and parts drawn into pictures.
     int cacheRenders() const { return _cacheRenders; }
+    int pictureParts() const { return _pictureParts; }
 
     // Whether an object would be drawn at all as a child (visible, not a mask, not fully
     // transparent).
@@ -62,11 +64,24 @@ class TreePainter {
     static Rectangle subtreeBounds(const DisplayObject& node, const Matrix& toDevice,
                                    const Matrix& worldToDevice, BoundsMap* record);
 
+    // Where the object's picture stands when the object is drawn at `content` (scroll position
+    // applied): the picture it has, if it serves, moved by whole pixels; else where a new one
+    // would be drawn (at whole pixels when `snap`).
+    static Matrix pictureMatrix(BitmapCache& cache, const DisplayObject& node, const Matrix& content,
+                                bool snap);
+
   private:
     void paintLook(const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
     void paintBody(const DisplayObject& node, const Matrix& m);
     void paintOwnAndChildren(const DisplayObject& node, const Matrix& content);
     bool paintCached(const DisplayObject& node, const Matrix& content, bool snap);
+    // Device pixels of a picture drawn at `drawn` of an object now at `content`.
+    Rectangle pictureBounds(const DisplayObject& node, const Matrix& drawn, const Matrix& content) const;
+    // Draws into the object's picture what it lacks: `inParts`, only what this frame shows of
+    // it (the clip, with the picture `dx`, `dy` away from where it was drawn).
+    void drawMissingParts(const DisplayObject& node, const Matrix& content, double dx, double dy,
+                          bool inParts);
+    cairo_region_t* missingParts(const BitmapCache::Entry& entry, double dx, double dy, bool inParts) const;
     bool isMoving(const DisplayObject& node) const { return _moving && _moving->count(&node) > 0; }
     cairo_pattern_t* renderMask(const DisplayObject& mask);
     void composite(cairo_pattern_t* group, const ColorTransform& ct);
@@ -85,8 +100,11 @@ class TreePainter {
     std::mutex* _contentLock = nullptr;
     // Until the cover is reached.
     const OpaqueCover* _cover = nullptr;
+    // A cover drawn from its picture, opaque over everything it is painted on.
+    const DisplayObject* _replacing = nullptr;
     int _objectsPainted = 0;
     int _cacheRenders = 0;
+    int _pictureParts = 0;
 };
 
 }  // namespace platform

@@ -21,6 +21,9 @@ using qcm::QcmUtils;
 
 namespace {
 
+// The buttons of the corner row, right to left as the clip draws them.
+constexpr const char* kCorner[] = {"btAide", "btMonit", "btCocheTjCorr"};
+
 // The buttons the bar scales by the ratio after btQuit and btResultat, in this order.
 constexpr const char* kScaled[] = {"btSwitchSound", "btSwitchQuestRep", "btSwitchPlayPause", "btValidUserRqt",
                                    "btNextQ",       "btDiapoPrec",      "btDiapoSuiv"};
@@ -102,12 +105,26 @@ void Outils::scaleButtons() {
             continue;
         }
         QcmUtils::changePropRatio(*bt);
+        const double scaledY = bt->y();
         if (MainQcm::ios7rustine) {
             bt->setY(bt->y() + 20 * MainQcm::ratio);
         }
         if (!MainQcm::isTabletLayout && MainQcm::isIphoneX) {
             bt->setY(44 * MainQcm::ratio);
         }
+        _bandShift = bt->y() - scaledY;
+    }
+    bool first = true;
+    for (const char* name : kCorner) {
+        DisplayObjectPtr bt = button(name);
+        if (!bt) {
+            continue;
+        }
+        QcmUtils::changePropRatio(*bt);
+        _cornerRight = first ? bt->x() + bt->width() : std::max(_cornerRight, bt->x() + bt->width());
+        _cornerTop = first ? bt->y() : std::min(_cornerTop, bt->y());
+        first = false;
+        _corner.push_back({bt, bt->x(), bt->y()});
     }
     for (const char* name : kScaled) {
         if (DisplayObjectPtr bt = button(name)) {
@@ -349,6 +366,7 @@ void Outils::layoutHandset(bool pLandscape) {
         place(sound, 0, switchesY);
         place(questRep, appW / 2 - widthOf(questRep) - m - 30 * ratio, switchesY);
         place(playPause, appW / 2 + m - 30 * ratio, switchesY);
+        placeCornerRow(appW - m, _cornerTop + _bandShift);
         if (MainQcm::isIphoneX) {
             const double notchedY = appH - heightOf(questRep) - 64 * ratio;
             for (const DisplayObjectPtr& bt : {sound, questRep, playPause, valid, next, prev, suiv}) {
@@ -369,7 +387,11 @@ void Outils::layoutHandset(bool pLandscape) {
     const double suivY = appH - heightOf(suiv) - m + l;
     place(suiv, arrowsX, suivY);
     place(prev, arrowsX, suivY - heightOf(prev) - 2 * m + 10 * ratio);
-    place(questRep, x, l + (x != 0 ? 20 * ratio : 0));
+    // The run is moved up over the header band in this layout: the switch and the corner row
+    // take the top corners of what shows.
+    const double top = l + (x != 0 ? 20 * ratio : 0);
+    place(questRep, x, top);
+    placeCornerRow(appW - m - x, top);
     // Above the top edge, out of view; the handset landscape layout has no play/pause.
     if (playPause) {
         playPause->setY(l - 100 * ratio);
@@ -393,6 +415,7 @@ void Outils::layoutTablet(bool pLandscape) {
     const double validY = appH - heightOf(valid) - d;
     place(valid, validX, validY);
     place(next, validX, validY);
+    placeCornerRow(appW - d, _cornerTop + _bandShift);
     if (!pLandscape) {
         const double suivX = appW - widthOf(prev) - d;
         const double arrowsY = appH - heightOf(suiv) - d;
@@ -420,6 +443,12 @@ void Outils::layoutTablet(bool pLandscape) {
     place(playPause, switchesX, playY);
     // Out of view at the left: the tablet layout keeps every button on the bar when it turns.
     place(sound, -100, validY);
+}
+
+void Outils::placeCornerRow(double pRight, double pTop) {
+    for (const CornerButton& corner : _corner) {
+        place(corner.bt, pRight - (_cornerRight - corner.x), pTop + (corner.y - _cornerTop));
+    }
 }
 
 }  // namespace modules

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/clip/MovieClip.h"
 #include "platform/core/Result.h"
@@ -23,7 +24,9 @@ namespace modules {
 // level, then sends one plain event on the bar (see IOutils); a press on anything else is
 // logged and sends nothing. The bar scales and places its buttons by MainQcm::ratio, appW and
 // appH for portrait or landscape in the handset or tablet layout (MainQcm::isTabletLayout);
-// btAide, btCocheTjCorr, btMonit and mcVolume keep what the clip gives them.
+// btAide, btCocheTjCorr and btMonit are scaled too and kept together as one row at the right
+// edge, under the run's header band (at the top in the handset's landscape layout, which has no
+// band); mcVolume keeps what the clip gives it.
 //
 // Two-state buttons show frame 1 when their state is true and frame 2 when it is false, but
 // for the full-screen switch, whose frame 1 is the normal display. Every step that needs a
@@ -83,6 +86,9 @@ class Outils : public platform::EventDispatcher, public IOutils {
     void scaleButtons();
     void layoutHandset(bool pLandscape);
     void layoutTablet(bool pLandscape);
+    // The row of help, instructor and always-correct tick: its right end at pRight, its top at
+    // pTop, the buttons keeping the places they have in the clip relative to one another.
+    void placeCornerRow(double pRight, double pTop);
     void send(const char* pType);
 
     std::shared_ptr<platform::MovieClip> _clip;
@@ -96,6 +102,17 @@ class Outils : public platform::EventDispatcher, public IOutils {
     bool _etatQuestTexte = true;
     bool _etatAffBRPS = false;
     bool _etatFS = false;
+    // The corner row's buttons with their scaled design places, and the row's design extent.
+    struct CornerButton {
+        platform::DisplayObjectPtr bt;
+        double x, y;
+    };
+    std::vector<CornerButton> _corner;
+    double _cornerRight = 0;
+    double _cornerTop = 0;
+    // How far the quit button was moved down from its scaled design place to sit in the band
+    // (the status strip on iOS, the notched screen's taller band).
+    double _bandShift = 0;
 };
 
 }  // namespace modules

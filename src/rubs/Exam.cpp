@@ -85,10 +85,9 @@ void Exam::setSize(double pW, double pH) {
     if (!_artwork) {
         return;
     }
+    // pH is the height to lay out for, the stage's own one included: on iOS the shell lays the
+    // screens out for a turn before the stage turns, while the stage still has the old height.
     const bool tablet = AppData::isTabletLayout;
-    if (tablet && stage()) {
-        pH = stage()->stageHeight();
-    }
     const double m = SectionMetrics::menuWidth();
     const double header = SectionMetrics::headerHeight();
     _fd->setWidth(pW - _fd->x());

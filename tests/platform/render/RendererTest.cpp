@@ -653,6 +653,126 @@ TEST(Renderer, MovingSubtreeIsDrawnFromItsPictureUntilItsContentChanges) {
     EXPECT_FALSE(scene.render().drew);
 }
 
+// A screen sliding in from beyond the stage's edge is drawn into its picture a strip at a time,
+// as it comes into view, not whole on its first frame; each frame is what a fresh drawing at the
+// picture's whole-pixel offset gives, and once it stops, what a fresh drawing gives.
+TEST(Renderer, ASlidingInScreenIsDrawnIntoItsPictureAsItComesIntoView) {
+    auto build = [](Stage& stage, double x) {
+        stage.addChild(rectShape(0, 0, 400, 300, 0xECF0F1));
+        auto screen = std::make_shared<Sprite>();
+        screen->addChild(rectShape(0, 0, 400, 300, 0x2980B9));
+        for (int i = 0; i < 8; ++i) {
+            auto badge = std::make_shared<Shape>();
+            badge->graphics().lineStyle(2, 0x2C3E50);
+            badge->graphics().beginFill(0xE74C3C, 0.8);
+            badge->graphics().drawCircle(25 + i * 50, 150, 20);
+            screen->addChild(badge);
+        }
+        screen->setX(x);
+        stage.addChild(screen);
+        return screen;
+    };
+    auto freshAt = [&build](double x) {
+        RenderScene other(400, 300);
+        build(*other.stage, x);
+        return Renderer::renderObject(*other.stage, 400, 300);
+    };
+    RenderScene scene(400, 300);
+    auto screen = build(*scene.stage, 400);
+    scene.render();
+
+    for (int frame = 1; frame <= 6; ++frame) {
+        screen->setX(400 - frame * 37.2);
+        RenderStats stats = scene.render();
+        EXPECT_EQ(stats.fromPictures, 1) << "frame " << frame;
+        EXPECT_EQ(stats.cacheRenders, frame == 1 ? 1 : 0) << "frame " << frame << ": one picture";
+        EXPECT_GE(stats.pictureParts, 1) << "frame " << frame << ": the strip now shown drawn into it";
+        EXPECT_LT(stats.objectsPainted, 10)
+            << "frame " << frame << ": the badges beyond the strip are not drawn";
+        EXPECT_LE(testing::largestDifference(*freshAt(std::round(screen->x())), *scene.renderer.image()), 1)
+            << "frame " << frame << ": as drawn at its whole-pixel offset";
+    }
+    scene.render();
+    EXPECT_LE(testing::largestDifference(*freshAt(screen->x()), *scene.renderer.image()), 1) << "stopped";
+}
+
+// Where a sliding screen's picture, or a cached picture beneath it, is opaque, what lies beneath
+// is left out of the frame; wherever anything beneath could show through, it is drawn: each
+// frame is what a fresh drawing at the picture's whole-pixel offset gives.
+TEST(Renderer, WhatASlidingOpaqueScreenHidesIsLeftOutOnlyWhereNothingShowsThrough) {
+    struct Case {
+        const char* name;
+        double screenAlpha, holderAlpha, backgroundAlpha, backgroundWidth, underAlpha;
+    };
+    const std::vector<Case> cases = {
+        {"opaque screen", 1, 1, 1, 400, 1},
+        {"translucent screen", 0.6, 1, 1, 400, 1},
+        {"translucent container above it", 1, 0.6, 1, 400, 1},
+        {"translucent background", 1, 1, 0.6, 400, 1},
+        {"background narrower than the screen", 1, 1, 1, 300, 1},
+        {"translucent cached picture beneath", 0.6, 1, 1, 400, 0.5},
+    };
+    auto build = [](Stage& stage, const Case& c, double x) {
+        auto under = std::make_shared<Sprite>();
+        under->graphics().beginFill(0xECF0F1, c.underAlpha);
+        under->graphics().drawRect(0, 0, 400, 300);
+        under->addChild(rectShape(20, 20, 360, 260, 0x27AE60));
+        under->setCacheAsBitmap(true);
+        stage.addChild(under);
+        auto holder = std::make_shared<Sprite>();
+        holder->setAlpha(c.holderAlpha);
+        auto screen = std::make_shared<Sprite>();
+        screen->graphics().beginFill(0x2980B9, c.backgroundAlpha);
+        screen->graphics().drawRect(0, 0, c.backgroundWidth, 300);
+        screen->addChild(rectShape(50, 50, 100, 100, 0xE74C3C));
+        screen->setAlpha(c.screenAlpha);
+        screen->setX(x);
+        holder->addChild(screen);
+        stage.addChild(holder);
+        return screen;
+    };
+    for (const Case& c : cases) {
+        RenderScene scene(400, 300);
+        auto screen = build(*scene.stage, c, 0);
+        scene.render();
+        for (int frame = 1; frame <= 4; ++frame) {
+            screen->setX(frame * 41.3);
+            RenderStats stats = scene.render();
+            EXPECT_EQ(stats.fromPictures, 1) << c.name;
+            RenderScene other(400, 300);
+            build(*other.stage, c, std::round(screen->x()));
+            EXPECT_LE(testing::largestDifference(*Renderer::renderObject(*other.stage, 400, 300),
+                                                 *scene.renderer.image()),
+                      1)
+                << c.name << ", frame " << frame;
+        }
+    }
+}
+
+// A moving screen's picture holds no more than its scroll rectangle shows, however far its
+// content reaches beyond it (a strip of icons several screens wide).
+TEST(Renderer, AMovingPictureIsNoLargerThanItsScrollRectangle) {
+    RenderScene scene(300, 300);
+    auto screen = std::make_shared<Sprite>();
+    screen->addChild(rectShape(0, 0, 300, 300, 0x2980B9));
+    for (int i = 0; i < 30; ++i) {
+        screen->addChild(rectShape(10 + i * 60, 10, 40, 40, 0xE74C3C));
+    }
+    screen->setScrollRect(Rectangle{0, 0, 300, 300});
+    scene.stage->addChild(screen);
+    scene.render();
+
+    screen->setX(-20.4);
+    scene.render();
+    screen->setX(-40.8);
+    RenderStats stats = scene.render();
+    EXPECT_EQ(stats.fromPictures, 1);
+    EXPECT_LE(scene.renderer.cachedPicturePixels(), 303u * 303u);
+    EXPECT_EQ(scene.pixel(40, 30), 0xE74C3Cu) << "the icon at 70 in the screen, moved by 41";
+    EXPECT_EQ(scene.pixel(230, 30), 0xE74C3Cu) << "the icon at 250";
+    EXPECT_EQ(scene.pixel(270, 30), kWhite) << "the icon at 310 is beyond the scroll rectangle";
+}
+
 // A screen with a cached picture that leaves the stage and is dropped takes its picture with it,
 // though no frame is drawn in full: screens come and go for hours that way.
 TEST(Renderer, APictureGoesWithItsObjectWithoutAFullRedraw) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "ModulesFixture.h"
@@ -342,10 +343,11 @@ TEST_F(OutilsTest, ConstructionScalesAndSetsTheLabelFonts) {
                                  "btNextQ", "btDiapoPrec", "btDiapoSuiv"}) {
             EXPECT_NEAR(bar->button(name)->height(), drawn(name)->height() * 2, 1e-9) << name;
         }
-        for (const char* name : {"btAide", "btMonit", "btCocheTjCorr", "mcVolume"}) {
-            EXPECT_DOUBLE_EQ(bar->button(name)->x(), drawn(name)->x()) << name;
-            EXPECT_DOUBLE_EQ(bar->button(name)->width(), drawn(name)->width()) << name;
+        for (const char* name : {"btAide", "btMonit", "btCocheTjCorr"}) {
+            EXPECT_NEAR(bar->button(name)->width(), drawn(name)->width() * 2, 1e-9) << name;
         }
+        EXPECT_DOUBLE_EQ(bar->button("mcVolume")->x(), drawn("mcVolume")->x());
+        EXPECT_DOUBLE_EQ(bar->button("mcVolume")->width(), drawn("mcVolume")->width());
         auto label = [&](const char* name) {
             auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(bar->button(name));
             return holder->child<platform::TextField>("tf")->getTextFormat().font.value_or("");
@@ -444,6 +446,61 @@ TEST_F(OutilsLayoutTest, TabletPortraitAndLandscape) {
     const double playY = prevY - ht("btSwitchPlayPause") - 2 * i;
     expectPlaces({{"btSwitchPlayPause", column, playY},
                   {"btSwitchQuestRep", column, playY - ht("btSwitchQuestRep") - 2 * i}});
+}
+
+// Help, the instructor button and the always-correct tick, at the ratio of each reference
+// device: in portrait a row at the right edge under the header band (the status strip's 20 on
+// iOS, the notched screen's 88 in all), in the handset's landscape layout, which shows no band,
+// at the top right level with the question/explanation switch (the run is moved up over the band
+// there); within the screen, apart from one another and from the band's quit button.
+TEST_F(OutilsLayoutTest, TheCornerRowStandsUnderTheBandAtTheRightEdge) {
+    struct Case {
+        const char* layout;
+        double ratio;
+        bool ios7, notched;
+    };
+    const Case cases[] = {{"handset", 750.0 / 320, true, false},
+                          {"handset", 1125.0 / 320, true, true},
+                          {"handset", 720.0 / 320, false, false},
+                          {"tablet", 1.5, true, false},
+                          {"tablet", 1200.0 / 1024, false, false}};
+    const char* const row[] = {"btCocheTjCorr", "btMonit", "btAide"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " ratio " + std::to_string(c.ratio));
+        useLayout(c.layout, c.ratio);
+        MainQcm::ios7rustine = c.ios7;
+        MainQcm::isIphoneX = c.notched;
+        Outils::bindClasses(*library);
+        load("mcOutilsCl.svg");
+        build("mcOutilsCl");
+        const bool tablet = MainQcm::isTabletLayout;
+        const double band = (c.notched ? 88 : 44 + (c.ios7 ? 20 : 0)) * c.ratio;
+        const double margin = tablet ? std::trunc(20 * c.ratio) : std::trunc(4 * c.ratio);
+        for (bool landscape : {false, true}) {
+            SCOPED_TRACE(landscape ? "landscape" : "portrait");
+            const double appW = landscape ? h.stage().stageHeight() : h.stage().stageWidth();
+            MainQcm::appW = static_cast<int>(appW);
+            MainQcm::appH = static_cast<int>(landscape ? h.stage().stageWidth() : h.stage().stageHeight());
+            bar->adaptSurfaceToStage(landscape);
+            const double inset = landscape && c.notched ? std::trunc(64 * c.ratio) : 0;
+            double left = 0;
+            for (const char* name : row) {
+                const platform::DisplayObject& bt = *bar->button(name);
+                EXPECT_GE(bt.x(), left) << name << " reaches over the button left of it";
+                left = bt.x() + bt.width();
+                if (landscape && !tablet) {
+                    EXPECT_NEAR(bt.y(), bar->button("btSwitchQuestRep")->y(), 2 * c.ratio) << name;
+                } else {
+                    EXPECT_GE(bt.y(), band) << name << " lies in the header band";
+                    EXPECT_GE(bt.y(), bar->button("btQuit")->y() + bar->button("btQuit")->height()) << name;
+                    EXPECT_LE(bt.y() + bt.height(), band + 90 * c.ratio)
+                        << name << " is not just under the band";
+                }
+            }
+            EXPECT_NEAR(left, appW - margin - inset, 1e-6) << "the row ends at the bar's margin";
+        }
+        h.stage().removeChildren();
+    }
 }
 
 TEST_F(OutilsLayoutTest, ConstructionPlacesForTheStageOrientation) {

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
 #include "platform/testing/EventRecorder.h"
 #include "platform/text/TextField.h"
@@ -224,6 +226,84 @@ TEST_F(TestsSectionTest, ThematicTicksOrderAndReEntry) {
     tapOn(*rowOf("M").mc);
     tapOn(*rowOf("M").mc);
     EXPECT_FALSE(thema->startButton()->visible());
+}
+
+// The thematic screen on each reference device, a tablet turned both ways: every theme's name
+// ends before its row's tick, the tick is drawn whole with the row's white between it and the
+// screen's edge, and the start button shows on the screen once a row is ticked.
+TEST_F(TestsSectionTest, ThemeRowsShowTheirNameAndTickWholeOnEveryScreen) {
+    struct Case {
+        const char* device;
+        RubPath path;
+        std::vector<platform::StageOrientation> turns;
+    };
+    using platform::StageOrientation;
+    const Case cases[] = {
+        {"iphone8", {3, 2}, {StageOrientation::Default}},
+        {"android-small", {3, 2}, {StageOrientation::Default}},
+        {"ipad", {3, 1}, {StageOrientation::Default, StageOrientation::RotatedLeft}},
+        {"android-tablet", {3, 1}, {StageOrientation::Default, StageOrientation::RotatedRight}}};
+    for (const Case& c : cases) {
+        start(c.device);
+        go(c.path);
+        auto thema = shown<SerieThema>(2);
+        ASSERT_TRUE(thema) << c.device;
+        tapOn(*thema->rows().front().mc);
+        for (StageOrientation turn : c.turns) {
+            if (turn != StageOrientation::Default) {
+                ASSERT_TRUE(h->rotate(turn));
+                wait();
+            }
+            SCOPED_TRACE(std::string(c.device) + " " + std::to_string(h->stage().stageWidth()) + " wide");
+            const double width = h->stage().stageWidth();
+            auto picture = platform::Renderer::renderObject(h->stage(), static_cast<int>(width),
+                                                            h->stage().stageHeight());
+            for (const SerieThema::Row& row : thema->rows()) {
+                const platform::Rectangle tick = row.mc->getChildByName("sel")->getBounds(&h->stage());
+                const platform::Rectangle name = row.mc->getChildByName("tf")->getBounds(&h->stage());
+                EXPECT_LE(name.right(), tick.x) << row.id;
+                EXPECT_LE(tick.right(), width) << row.id;
+                const int midY = static_cast<int>(tick.y + tick.height / 2);
+                const uint32_t drawn =
+                    picture->getPixel(static_cast<int>(tick.x + tick.width / 2), midY) & 0xFFFFFF;
+                EXPECT_EQ(drawn, row.isSelected ? SerieThema::kTicked : SerieThema::kUnticked) << row.id;
+                for (int x = static_cast<int>(width) - 4; x < static_cast<int>(width); ++x) {
+                    EXPECT_EQ(picture->getPixel(x, midY) & 0xFFFFFF, 0xFFFFFFu) << row.id << " at x " << x;
+                }
+            }
+            ASSERT_TRUE(thema->startButton()->visible());
+            const platform::Rectangle button = thema->startButton()->getBounds(&h->stage());
+            EXPECT_LE(button.right(), width);
+            EXPECT_LE(button.bottom(), h->stage().stageHeight());
+        }
+        TearDown();
+    }
+}
+
+// An iPad's turn is laid out before the stage turns: the start buttons of the thematic test and
+// the mock exam sit at the bottom of the screen in landscape and again once back in portrait.
+TEST_F(TestsSectionTest, OnAnIpadTheStartButtonsFollowATurnToTheBottom) {
+    using platform::StageOrientation;
+    start("ipad");
+    for (int screen : {1, 2}) {
+        go({3, screen});
+        std::shared_ptr<platform::DisplayObjectContainer> button;
+        if (auto thema = shown<SerieThema>(2)) {
+            tapOn(*thema->rows().front().mc);
+            button = thema->startButton();
+        } else if (auto exam = shown<Exam>(2)) {
+            button = exam->startButton();
+        }
+        ASSERT_TRUE(button) << screen;
+        for (StageOrientation turn : {StageOrientation::RotatedLeft, StageOrientation::Default}) {
+            ASSERT_TRUE(h->rotate(turn));
+            wait();
+            const double height = h->stage().stageHeight();
+            const double bottom = button->getBounds(&h->stage()).bottom();
+            EXPECT_LE(bottom, height) << screen << " " << height << " high";
+            EXPECT_GE(bottom, height - 80 * AppData::ratio) << screen << " " << height << " high";
+        }
+    }
 }
 
 TEST_F(TestsSectionTest, TheMockExamStartsAtOnce) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "DialogFixture.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/render/Snapshot.h"
@@ -203,6 +206,47 @@ TEST_F(HeaderTest, TheStatusStripCountsOnlyOnIos7) {
         load("mcHeader.svg");
         build();
         EXPECT_EQ(header->currentHeigth, c.expected) << c.ios7 << c.iphoneX;
+        h.stage().removeChildren();
+    }
+}
+
+// A handset's titles: the long ones of the lesson pages under their "Retour" or with no back
+// entry (help only), and the test screens' under the hub's label (help and preferences). The
+// title's text ends left of every icon shown, at the ratio of each reference handset.
+TEST_F(HeaderTest, AHandsetTitleEndsLeftOfTheIconsShown) {
+    struct Case {
+        const char* key;
+        const char* back;
+        std::vector<const char*> titles;
+    };
+    const std::vector<const char*> lessons = {"Formes et couleurs", "La signalisation temporaire",
+                                              "Les panneaux de direction", "Les véhicules prioritaires",
+                                              "Les panneaux de danger"};
+    const Case cases[] = {{"", "Retour", lessons},
+                          {"", "", lessons},
+                          {"3.2", "Les tests", {"Tests thématiques", "Questions orales", "Examen blanc"}}};
+    for (double ratio : {750.0 / 320, 1125.0 / 320, 720.0 / 320}) {
+        make("handset", ratio);
+        for (const Case& c : cases) {
+            header->setHeaderBt(c.key);
+            for (const char* title : c.titles) {
+                SCOPED_TRACE(std::string(title) + " after \"" + c.back + "\", ratio " +
+                             std::to_string(ratio));
+                header->setData(c.back, title, c.back[0] != 0);
+                const TextField& field = *header->title();
+                double textRight = 0;
+                for (int line = 0; line < field.numLines(); ++line) {
+                    const platform::TextLineMetrics metrics = field.getLineMetrics(line);
+                    textRight = std::max(textRight, metrics.x + metrics.width);
+                }
+                textRight += field.getBounds(&h.stage()).x;
+                for (const char* icon : {"btHelp", "btPref", "btStats"}) {
+                    if (iconShown(icon)) {
+                        EXPECT_LE(textRight, header->icon(icon)->getBounds(&h.stage()).x) << icon;
+                    }
+                }
+            }
+        }
         h.stage().removeChildren();
     }
 }
