@@ -145,7 +145,7 @@ bool OpaqueCover::covers(const Graphics& graphics, const Matrix& m, const cairo_
 
 OpaqueCover OpaqueCover::find(const DisplayObject& root, const Matrix& rootToDevice,
                               const cairo_rectangle_int_t& area, const BoundsMap& bounds,
-                              const std::unordered_set<const DisplayObject*>* moving, BitmapCache& cache) {
+                              const MovingPictures* moving, BitmapCache& cache) {
     OpaqueCover result;
     result.search(root, rootToDevice, area, bounds, moving, &cache);
     return result;
@@ -189,7 +189,7 @@ bool OpaqueCover::contentCovers(const DisplayObject& node, const Matrix& content
 }
 
 bool OpaqueCover::searchPicture(const DisplayObject& node, const Matrix& toDevice,
-                                const cairo_rectangle_int_t& area, bool moving, BitmapCache& cache) {
+                                const cairo_rectangle_int_t& area, const Point* moving, BitmapCache& cache) {
     if (!compositesAsIs(node)) {
         return false;
     }
@@ -214,14 +214,18 @@ bool OpaqueCover::searchPicture(const DisplayObject& node, const Matrix& toDevic
 }
 
 bool OpaqueCover::search(const DisplayObject& node, const Matrix& toDevice, const cairo_rectangle_int_t& area,
-                         const BoundsMap& bounds, const std::unordered_set<const DisplayObject*>* moving,
-                         BitmapCache* cache) {
+                         const BoundsMap& bounds, const MovingPictures* moving, BitmapCache* cache) {
     if (!TreePainter::isDrawn(node) || !drawableMatrix(toDevice)) {
         return false;
     }
-    bool isMoving = moving && moving->count(&node);
-    if (isMoving || node.cacheAsBitmap()) {
-        return cache && searchPicture(node, toDevice, area, isMoving, *cache);
+    const Point* movingAt = nullptr;
+    if (moving) {
+        if (auto it = moving->find(&node); it != moving->end()) {
+            movingAt = &it->second;
+        }
+    }
+    if (movingAt || node.cacheAsBitmap()) {
+        return cache && searchPicture(node, toDevice, area, movingAt, *cache);
     }
     if (!plainLook(node)) {
         return false;

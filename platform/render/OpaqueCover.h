@@ -26,7 +26,7 @@ class OpaqueCover {
     // shows the picture stands.
     static OpaqueCover find(const DisplayObject& root, const Matrix& rootToDevice,
                             const cairo_rectangle_int_t& area, const BoundsMap& bounds,
-                            const std::unordered_set<const DisplayObject*>* moving, BitmapCache& cache);
+                            const MovingPictures* moving, BitmapCache& cache);
 
     // The cover a container drawn from its moving picture makes of `area`, when its content
     // paints every pixel there opaque at `contentToDevice` (where the picture stands, its scroll
@@ -48,10 +48,9 @@ class OpaqueCover {
 
   private:
     bool search(const DisplayObject& node, const Matrix& toDevice, const cairo_rectangle_int_t& area,
-                const BoundsMap& bounds, const std::unordered_set<const DisplayObject*>* moving,
-                BitmapCache* cache);
+                const BoundsMap& bounds, const MovingPictures* moving, BitmapCache* cache);
     bool searchPicture(const DisplayObject& node, const Matrix& toDevice, const cairo_rectangle_int_t& area,
-                       bool moving, BitmapCache& cache);
+                       const Point* moving, BitmapCache& cache);
     // Whether the content of an object drawn from its picture at `contentToDevice` paints every
     // pixel of `area` opaque.
     static bool contentCovers(const DisplayObject& node, const Matrix& contentToDevice,

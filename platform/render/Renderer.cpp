@@ -186,7 +186,7 @@ bool Renderer::chooseBands() {
 bool Renderer::picturesToMake() {
     std::lock_guard<std::recursive_mutex> lock(_cache.mutex());
     return std::any_of(_fromPicture.begin(), _fromPicture.end(),
-                       [this](const DisplayObject* node) { return !_cache.holds(*node); });
+                       [this](const auto& moving) { return !_cache.holds(*moving.first); });
 }
 
 Renderer::PaintCounts Renderer::paintWhole(Stage& stage, const cairo_region_t* damage, bool full) {
@@ -339,6 +339,24 @@ void Renderer::forgetMoving() {
     _fromPicture.clear();
 }
 
+Point Renderer::fractionBefore(const DisplayObject& node, const Matrix& toDevice,
+                               const Rectangle& now) const {
+    auto before = _lastBounds.find(&node);
+    if (before == _lastBounds.end()) {
+        return {};
+    }
+    // Moved without changing size: its drawing stood as far away as its bounds did.
+    Matrix content = toDevice;
+    if (const auto& scroll = node.scrollRect()) {
+        content = toDevice * Matrix::translation(-scroll->x, -scroll->y);
+    }
+    auto fraction = [](double at) {
+        double part = at - std::floor(at);
+        return part < 1e-6 || part > 1 - 1e-6 ? 0.0 : part;
+    };
+    return {fraction(content.tx + before->second.x - now.x), fraction(content.ty + before->second.y - now.y)};
+}
+
 void Renderer::trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& changed,
                            const BoundsMap& bounds, cairo_region_t* damage) {
     std::unordered_set<const DisplayObject*> touched;
@@ -358,11 +376,13 @@ void Renderer::trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& ch
             !dynamic_cast<const DisplayObjectContainer*>(node)) {
             continue;
         }
-        Moving entry{object->lifeToken(), stage.matrix() * node->concatenatedMatrix(), false};
+        Moving entry{object->lifeToken(), stage.matrix() * node->concatenatedMatrix(), false, {}};
         auto before = _moving.find(node);
         bool still = before != _moving.end() ? sameLinearPart(before->second.matrix, entry.matrix)
                                              : onlyShifted(_lastBounds, node, drawn->second);
         entry.picture = still && movesAsOne(*node, *node);
+        entry.fraction = before != _moving.end() ? before->second.fraction
+                                                 : fractionBefore(*node, entry.matrix, drawn->second);
         now.emplace(node, std::move(entry));
     }
     int w = width(), h = height();
@@ -382,7 +402,7 @@ void Renderer::trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& ch
     _fromPicture.clear();
     for (const auto& [object, moving] : _moving) {
         if (moving.picture) {
-            _fromPicture.insert(object);
+            _fromPicture.emplace(object, moving.fraction);
         }
     }
 }
@@ -394,17 +414,17 @@ void Renderer::findHidden(Stage& stage) {
     if (_fromPicture.empty()) {
         return;
     }
-    for (const DisplayObject* node : _fromPicture) {
-        addHidden(stage, *node, true);
+    for (const auto& [node, fraction] : _fromPicture) {
+        addHidden(stage, *node, &fraction);
     }
     for (const DisplayObject* node : _cache.liveObjects()) {
         if (node->cacheAsBitmap() && node->stage() == &stage && !_fromPicture.count(node)) {
-            addHidden(stage, *node, false);
+            addHidden(stage, *node, nullptr);
         }
     }
 }
 
-void Renderer::addHidden(Stage& stage, const DisplayObject& node, bool moving) {
+void Renderer::addHidden(Stage& stage, const DisplayObject& node, const Point* moving) {
     Matrix toDevice = stage.matrix() * node.concatenatedMatrix();
     Matrix content = toDevice;
     std::optional<Rectangle> port;

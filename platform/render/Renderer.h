@@ -124,7 +124,7 @@ class Renderer {
                           const cairo_region_t* culling, bool inBand);
     // The areas pictures (moving, or of objects cached as bitmaps) hide this frame.
     void findHidden(Stage& stage);
-    void addHidden(Stage& stage, const DisplayObject& node, bool moving);
+    void addHidden(Stage& stage, const DisplayObject& node, const Point* moving);
     PaintCounts paintBands(Stage& stage, const cairo_region_t* damage, const cairo_rectangle_int_t& extents,
                            int bands);
     // Whether this large damage is drawn in bands.
@@ -139,6 +139,8 @@ class Renderer {
     void trackMoving(Stage& stage, const std::vector<DisplayObjectPtr>& changed, const BoundsMap& bounds,
                      cairo_region_t* damage);
     void forgetMoving();
+    // The fraction of a pixel a container that started to move this frame stood at last frame.
+    Point fractionBefore(const DisplayObject& node, const Matrix& toDevice, const Rectangle& now) const;
 
     std::shared_ptr<BitmapData> _image;
     uint32_t _background = 0xFFFFFF;
@@ -152,9 +154,11 @@ class Renderer {
         Matrix matrix;
         // Drawn from its picture this frame.
         bool picture = false;
+        // The fraction of a pixel its content stood at before it started to move.
+        Point fraction;
     };
     std::unordered_map<const DisplayObject*, Moving> _moving;
-    std::unordered_set<const DisplayObject*> _fromPicture;
+    MovingPictures _fromPicture;
     struct Hidden {
         OpaqueCover cover;
         cairo_rectangle_int_t area;

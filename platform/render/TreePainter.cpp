@@ -242,7 +242,7 @@ void TreePainter::paintBody(const DisplayObject& node, const Matrix& m) {
         cairo_clip(_cr);
         content = m * Matrix::translation(-scroll->x, -scroll->y);
     }
-    bool moving = isMoving(node);
+    const Point* moving = movingAt(node);
     if (!((node.cacheAsBitmap() || moving) && _cache && !_ctx.maskMode() &&
           paintCached(node, content, moving))) {
         paintOwnAndChildren(node, content);
@@ -279,17 +279,18 @@ void TreePainter::paintOwnAndChildren(const DisplayObject& node, const Matrix& c
 
 namespace {
 
-bool upToDate(const BitmapCache::Entry& entry, uint64_t key, const Matrix& content, bool snap) {
-    return entry.valid && entry.contentKey == key && BitmapCache::reusable(entry.matrix, content, snap);
+bool upToDate(const BitmapCache::Entry& entry, uint64_t key, const Matrix& content, const Point* snap) {
+    return entry.valid && entry.contentKey == key &&
+           BitmapCache::reusable(entry.matrix, content, snap != nullptr);
 }
 
-// Where a new picture is drawn: a moving one at whole pixels, where a screen at rest usually
-// stands, so that the masks kept from its drawing there serve again.
-Matrix newPictureMatrix(const Matrix& content, bool snap) {
+// Where a new picture is drawn: a moving one at the nearest position with the fraction of a
+// pixel it stood at before it moved, so that what was kept from its drawing there serves again.
+Matrix newPictureMatrix(const Matrix& content, const Point* snap) {
     Matrix drawn = content;
     if (snap) {
-        drawn.tx = std::round(content.tx);
-        drawn.ty = std::round(content.ty);
+        drawn.tx = std::round(content.tx - snap->x) + snap->x;
+        drawn.ty = std::round(content.ty - snap->y) + snap->y;
     }
     return drawn;
 }
@@ -304,7 +305,7 @@ Matrix shifted(const Matrix& m, double dx, double dy) {
 }  // namespace
 
 Matrix TreePainter::pictureMatrix(BitmapCache& cache, const DisplayObject& node, const Matrix& content,
-                                  bool snap) {
+                                  const Point* snap) {
     std::lock_guard<std::recursive_mutex> lock(cache.mutex());
     const BitmapCache::Entry& entry = cache.entry(node);
     if (!upToDate(entry, BitmapCache::contentKey(node), content, snap)) {
@@ -314,7 +315,7 @@ Matrix TreePainter::pictureMatrix(BitmapCache& cache, const DisplayObject& node,
                    std::round(content.ty - entry.matrix.ty));
 }
 
-bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, bool snap) {
+bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, const Point* snap) {
     std::unique_lock<std::recursive_mutex> lock(_cache->mutex());
     BitmapCache::Entry& entry = _cache->entry(node);
     uint64_t key = BitmapCache::contentKey(node);
@@ -345,7 +346,7 @@ bool TreePainter::paintCached(const DisplayObject& node, const Matrix& content, 
     double dx = std::round(content.tx - entry.matrix.tx), dy = std::round(content.ty - entry.matrix.ty);
     // A moving picture is drawn as frames show it (a screen sliding in, a strip at a time); a
     // picture at rest whole, as it will be shown.
-    drawMissingParts(node, content, dx, dy, snap);
+    drawMissingParts(node, content, dx, dy, snap != nullptr);
     cairo_surface_t* picture = privateView(_cache->entry(node).surface);
     lock.unlock();
     cairo_save(_cr);

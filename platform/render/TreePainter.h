@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/geom/Point.h"
 #include "platform/render/BitmapCache.h"
 #include "platform/render/RenderContext.h"
 
@@ -17,6 +18,11 @@ class OpaqueCover;
 
 // Device-pixel bounds of each drawn subtree, as the renderer measured them for a frame.
 using BoundsMap = std::unordered_map<const DisplayObject*, Rectangle>;
+
+// Containers drawn from their moving picture, each with the fraction of a pixel its picture is
+// drawn at: where it stood before it started to move, so that what was kept from its drawing
+// there (outline masks, the pictures inside it) serves again.
+using MovingPictures = std::unordered_map<const DisplayObject*, Point>;
 
 // Paints display objects with Cairo: transforms, alpha, colour transforms, masks, scroll
 // rectangles and cached pictures. A container's alpha and colour transform apply to its
@@ -37,7 +43,7 @@ class TreePainter {
     void setCoverageCache(CoverageCache* cache) { _ctx.setCoverageCache(cache); }
     // Subtrees that have only moved since their picture was drawn: they are drawn from their
     // cached picture, at its nearest whole-pixel offset.
-    void setMoving(const std::unordered_set<const DisplayObject*>* moving) { _moving = moving; }
+    void setMoving(const MovingPictures* moving) { _moving = moving; }
     // Held around the content of objects other than vector drawings and bitmaps, whose drawing
     // (text laid out once, shared) is not safe on two threads at once; when painting in bands.
     void setContentLock(std::mutex* lock) { _contentLock = lock; }
@@ -68,13 +74,13 @@ class TreePainter {
     // applied): the picture it has, if it serves, moved by whole pixels; else where a new one
     // would be drawn (at whole pixels when `snap`).
     static Matrix pictureMatrix(BitmapCache& cache, const DisplayObject& node, const Matrix& content,
-                                bool snap);
+                                const Point* snap);
 
   private:
     void paintLook(const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
     void paintBody(const DisplayObject& node, const Matrix& m);
     void paintOwnAndChildren(const DisplayObject& node, const Matrix& content);
-    bool paintCached(const DisplayObject& node, const Matrix& content, bool snap);
+    bool paintCached(const DisplayObject& node, const Matrix& content, const Point* snap);
     // Device pixels of a picture drawn at `drawn` of an object now at `content`.
     Rectangle pictureBounds(const DisplayObject& node, const Matrix& drawn, const Matrix& content) const;
     // Draws into the object's picture what it lacks: `inParts`, only what this frame shows of
@@ -82,7 +88,14 @@ class TreePainter {
     void drawMissingParts(const DisplayObject& node, const Matrix& content, double dx, double dy,
                           bool inParts);
     cairo_region_t* missingParts(const BitmapCache::Entry& entry, double dx, double dy, bool inParts) const;
-    bool isMoving(const DisplayObject& node) const { return _moving && _moving->count(&node) > 0; }
+    // The fraction a moving container's picture is drawn at; null when it is not moving.
+    const Point* movingAt(const DisplayObject& node) const {
+        if (!_moving) {
+            return nullptr;
+        }
+        auto it = _moving->find(&node);
+        return it == _moving->end() ? nullptr : &it->second;
+    }
     cairo_pattern_t* renderMask(const DisplayObject& mask);
     void composite(cairo_pattern_t* group, const ColorTransform& ct);
     const Rectangle* knownBounds(const DisplayObject& node) const;
@@ -96,7 +109,7 @@ class TreePainter {
     const cairo_region_t* _damage = nullptr;
     const BoundsMap* _bounds = nullptr;
     BitmapCache* _cache = nullptr;
-    const std::unordered_set<const DisplayObject*>* _moving = nullptr;
+    const MovingPictures* _moving = nullptr;
     std::mutex* _contentLock = nullptr;
     // Until the cover is reached.
     const OpaqueCover* _cover = nullptr;

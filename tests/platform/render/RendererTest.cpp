@@ -749,6 +749,34 @@ TEST(Renderer, WhatASlidingOpaqueScreenHidesIsLeftOutOnlyWhereNothingShowsThroug
     }
 }
 
+// A screen at rest half a pixel off the grid keeps that half pixel while it slides: its picture
+// is drawn at the nearest position with the same fraction, as it was drawn at rest.
+TEST(Renderer, ASlidingScreenKeepsTheFractionOfAPixelItStoodAt) {
+    auto build = [](Stage& stage, double x) {
+        auto screen = std::make_shared<Sprite>();
+        screen->addChild(rectShape(0, 0, 300, 300, 0xECF0F1));
+        auto badge = std::make_shared<Shape>();
+        badge->graphics().beginFill(0xE74C3C);
+        badge->graphics().drawCircle(150, 150, 60);
+        screen->addChild(badge);
+        screen->setX(x);
+        stage.addChild(screen);
+        return screen;
+    };
+    auto freshAt = [&build](double x) {
+        RenderScene other(300, 300);
+        build(*other.stage, x);
+        return Renderer::renderObject(*other.stage, 300, 300);
+    };
+    RenderScene scene(300, 300);
+    auto screen = build(*scene.stage, 10.5);
+    scene.render();
+    screen->setX(10.5 - 20.3);
+    EXPECT_EQ(scene.render().fromPictures, 1);
+    EXPECT_LE(testing::largestDifference(*freshAt(-9.5), *scene.renderer.image()), 1) << "half a pixel kept";
+    EXPECT_GT(testing::largestDifference(*freshAt(-10), *scene.renderer.image()), 1);
+}
+
 // A moving screen's picture holds no more than its scroll rectangle shows, however far its
 // content reaches beyond it (a strip of icons several screens wide).
 TEST(Renderer, AMovingPictureIsNoLargerThanItsScrollRectangle) {
