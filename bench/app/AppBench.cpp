@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/app/RunningApp.h"
+#include "platform/core/ProcessHeap.h"
 #include "src/appdata/CurrentUserData.h"
 #include "src/qcm/MainQcm.h"
 #include "src/qcm/MainQcmEngine.h"
@@ -296,7 +297,7 @@ double residentMb() {
 void BM_AppTenSeries(benchmark::State& state) {
     RunningApp app("iphonex");
     const bool same = state.range(0) != 0;
-    std::vector<double> trimmed, raw;
+    std::vector<double> trimmed, raw, inUse, masks;
     for (auto _ : state) {
         for (int series = 1; series <= 10; ++series) {
             QuizRun run(app, same ? 1 : series);
@@ -304,6 +305,9 @@ void BM_AppTenSeries(benchmark::State& state) {
             raw.push_back(residentMb());
             ::malloc_trim(0);
             trimmed.push_back(residentMb());
+            inUse.push_back(static_cast<double>(platform::ProcessHeap::usage().inUseBytes) /
+                            (1024.0 * 1024.0));
+            masks.push_back(static_cast<double>(app.renderer().coverageCache().bytes()) / (1024.0 * 1024.0));
         }
     }
     rusage usage{};
@@ -315,11 +319,20 @@ void BM_AppTenSeries(benchmark::State& state) {
     state.counters["growth_run2_to_last_MB"] = trimmed.back() - trimmed[1];
     state.counters["growth_untrimmed_run2_to_last_MB"] = raw.back() - raw[1];
     state.counters["pictures_kept"] = static_cast<double>(app.renderer().cachedPictures());
-    std::string line = "bench_app: resident MB after each run (trimmed):";
-    for (double mb : trimmed) {
-        line += " " + std::to_string(static_cast<int>(mb * 10 + 0.5) / 10.0).substr(0, 5);
-    }
-    std::fprintf(stderr, "%s\n", line.c_str());
+    state.counters["heap_in_use_after_last_MB"] = inUse.back();
+    auto print = [](const char* what, const std::vector<double>& values) {
+        std::string line = std::string("bench_app: ") + what + " after each run:";
+        for (double mb : values) {
+            line += " " + std::to_string(static_cast<int>(mb * 10 + 0.5) / 10.0).substr(0, 5);
+        }
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
+    print("resident MB (trimmed)", trimmed);
+    // What is allocated and not freed: the resident size less what the allocator keeps free,
+    // the libraries and the stacks.
+    print("heap in use MB", inUse);
+    // Part of it: the renderer's coverage masks, within their budget.
+    print("coverage masks MB", masks);
 }
 // same: series 1 ten times (what one run leaves behind), or series 1 to 10 (new content each
 // run). The peak is the process's: run one case alone for its own.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/core/ProcessHeap.h"
 #include "platform/device/Capabilities.h"
 #include "platform/media/FfmpegLibrary.h"
 #include "platform/media/StageVideo.h"
@@ -87,6 +88,8 @@ platform::Result<HostOptions> parseHostOptions(const std::vector<std::string>& a
 }
 
 HostRuntime::HostRuntime(const platform::DeviceProfile& device, bool virtualClock) {
+    // Before the workers start, so that what they free goes back to the system.
+    platform::ProcessHeap::shareOneArena();
     platform::Capabilities::install(device);
     platform::PlatformOptions options;
     options.virtualClock = virtualClock;

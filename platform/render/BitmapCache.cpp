@@ -73,6 +73,12 @@ uint64_t BitmapCache::contentKey(const DisplayObject& object) {
     return key;
 }
 
+bool BitmapCache::holds(const DisplayObject& object) const {
+    auto it = _entries.find(&object);
+    return it != _entries.end() && it->second.valid && !it->second.owner.expired() &&
+           it->second.contentKey == contentKey(object);
+}
+
 std::vector<const DisplayObject*> BitmapCache::liveObjects() const {
     std::vector<const DisplayObject*> live;
     live.reserve(_entries.size());

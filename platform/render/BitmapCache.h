@@ -50,6 +50,8 @@ class BitmapCache {
     // Frees the pictures of objects that are gone.
     void sweepGone();
     size_t size() const { return _entries.size(); }
+    // Whether the object has a picture of what it holds now (wherever it was drawn).
+    bool holds(const DisplayObject& object) const;
     // The objects with a picture, or about to have one, that still live.
     std::vector<const DisplayObject*> liveObjects() const;
     // The pixels of all pictures held.

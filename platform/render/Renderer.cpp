@@ -166,8 +166,10 @@ bool Renderer::chooseBands() {
         return true;
     }
     // Drawn in one piece, most fills and strokes came from kept masks last time: they will
-    // again, which bands (drawing everything anew) seldom beat.
-    if (_oneWarm) {
+    // again, which bands (drawing everything anew) seldom beat. So with a sliding screen's
+    // picture to make: a screen at rest until now has its masks, and bands would take turns
+    // drawing into the one picture.
+    if (_oneWarm || picturesToMake()) {
         return false;
     }
     if (_pixelCost[1] == 0) {
@@ -179,6 +181,12 @@ bool Renderer::chooseBands() {
     bool faster = _pixelCost[1] <= _pixelCost[0];
     // Now and then the other way, in case the machine got busier or quieter.
     return _largeFrames % kProbeEvery == 0 ? !faster : faster;
+}
+
+bool Renderer::picturesToMake() {
+    std::lock_guard<std::recursive_mutex> lock(_cache.mutex());
+    return std::any_of(_fromPicture.begin(), _fromPicture.end(),
+                       [this](const DisplayObject* node) { return !_cache.holds(*node); });
 }
 
 Renderer::PaintCounts Renderer::paintWhole(Stage& stage, const cairo_region_t* damage, bool full) {

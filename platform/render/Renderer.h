@@ -129,6 +129,8 @@ class Renderer {
                            int bands);
     // Whether this large damage is drawn in bands.
     bool chooseBands();
+    // Whether a moving container has no picture yet.
+    bool picturesToMake();
     PaintCounts paintBand(Stage& stage, const cairo_region_t* region, uint8_t* pixels, int top, int bottom);
     // The stage's video planes, over the background and under the tree.
     void paintPlanes(cairo_t* cr, const Stage& stage) const;
