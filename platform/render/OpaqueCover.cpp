@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -81,6 +82,14 @@ bool plainLook(const DisplayObject& node) {
 }  // namespace
 
 bool OpaqueCover::covers(const Graphics& graphics, const Matrix& m, const cairo_rectangle_int_t& area) {
+    return forEachOpaqueRect(graphics, m, [&area](const cairo_rectangle_int_t& r) {
+        return r.x <= area.x && r.y <= area.y && r.x + r.width >= area.x + area.width &&
+               r.y + r.height >= area.y + area.height;
+    });
+}
+
+bool OpaqueCover::forEachOpaqueRect(const Graphics& graphics, const Matrix& m,
+                                    const std::function<bool(const cairo_rectangle_int_t&)>& found) {
     if (m.b != 0 || m.c != 0 || !drawableMatrix(m)) {
         return false;
     }
@@ -89,7 +98,7 @@ bool OpaqueCover::covers(const Graphics& graphics, const Matrix& m, const cairo_
     int rects = 0;
     gfx::DrawRect rect{};
     PathRectangle path;
-    auto fillCovers = [&] {
+    auto fillFound = [&] {
         if (!path.empty()) {
             rects += path.rectangle(rect) ? 1 : 2;
             path = {};
@@ -100,15 +109,14 @@ bool OpaqueCover::covers(const Graphics& graphics, const Matrix& m, const cairo_
         int left, right, top, bottom;
         return fullPixels(m.a * rect.x + m.tx, m.a * (rect.x + rect.w) + m.tx, left, right) &&
                fullPixels(m.d * rect.y + m.ty, m.d * (rect.y + rect.h) + m.ty, top, bottom) &&
-               left <= area.x && top <= area.y && right >= area.x + area.width &&
-               bottom >= area.y + area.height;
+               found({left, top, right - left, bottom - top});
     };
     for (const auto& command : graphics.commands()) {
         bool done = std::visit(
             [&](const auto& c) {
                 using T = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<T, gfx::BeginFill> || std::is_same_v<T, gfx::EndFill>) {
-                    if (fillCovers()) {
+                    if (fillFound()) {
                         return true;
                     }
                     filling = false;
@@ -140,7 +148,34 @@ bool OpaqueCover::covers(const Graphics& graphics, const Matrix& m, const cairo_
             return true;
         }
     }
-    return fillCovers();
+    return fillFound();
+}
+
+cairo_rectangle_int_t OpaqueCover::largestOpaqueRect(const DisplayObject& node,
+                                                     const Matrix& contentToDevice) {
+    cairo_rectangle_int_t largest{0, 0, 0, 0};
+    auto keep = [&largest](const cairo_rectangle_int_t& r) {
+        if (static_cast<int64_t>(r.width) * r.height > static_cast<int64_t>(largest.width) * largest.height) {
+            largest = r;
+        }
+        return false;
+    };
+    if (const Graphics* graphics = node.graphicsOrNull()) {
+        forEachOpaqueRect(*graphics, contentToDevice, keep);
+    }
+    const auto* container = dynamic_cast<const DisplayObjectContainer*>(&node);
+    if (!container) {
+        return largest;
+    }
+    for (const auto& child : container->children()) {
+        Matrix m = contentToDevice * child->matrix();
+        if (!TreePainter::isDrawn(*child) || !plainLook(*child) || !drawableMatrix(m)) {
+            continue;
+        }
+        cairo_rectangle_int_t inside = largestOpaqueRect(*child, m);
+        keep(inside);
+    }
+    return largest;
 }
 
 OpaqueCover OpaqueCover::find(const DisplayObject& root, const Matrix& rootToDevice,

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <unordered_set>
 
 #include "platform/display/DisplayObject.h"
@@ -45,8 +46,15 @@ class OpaqueCover {
 
     // Whether the drawing paints every pixel of `area` opaque at `toDevice`.
     static bool covers(const Graphics& graphics, const Matrix& toDevice, const cairo_rectangle_int_t& area);
+    // The largest area an object's content (its drawing and what it holds, through containers
+    // that composite nothing of their own) paints opaque at `contentToDevice`; empty if none.
+    static cairo_rectangle_int_t largestOpaqueRect(const DisplayObject& node, const Matrix& contentToDevice);
 
   private:
+    // Calls `found` with the whole pixels of each fill that paints one opaque rectangle, until it
+    // returns true; whether it did.
+    static bool forEachOpaqueRect(const Graphics& graphics, const Matrix& toDevice,
+                                  const std::function<bool(const cairo_rectangle_int_t&)>& found);
     bool search(const DisplayObject& node, const Matrix& toDevice, const cairo_rectangle_int_t& area,
                 const BoundsMap& bounds, const MovingPictures* moving, BitmapCache* cache);
     bool searchPicture(const DisplayObject& node, const Matrix& toDevice, const cairo_rectangle_int_t& area,

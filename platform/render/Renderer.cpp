@@ -427,23 +427,19 @@ void Renderer::findHidden(Stage& stage) {
 void Renderer::addHidden(Stage& stage, const DisplayObject& node, const Point* moving) {
     Matrix toDevice = stage.matrix() * node.concatenatedMatrix();
     Matrix content = toDevice;
-    std::optional<Rectangle> port;
     if (const auto& scroll = node.scrollRect()) {
         content = toDevice * Matrix::translation(-scroll->x, -scroll->y);
-        port = Rectangle{scroll->x, scroll->y, scroll->width, scroll->height};
     }
     Matrix shown = TreePainter::pictureMatrix(_cache, node, content, moving);
-    Rectangle outline;
-    if (port) {
-        outline = shown.apply(*port);
-    } else if (auto at = _lastBounds.find(&node); at != _lastBounds.end()) {
-        // Drawn bounds hold a pixel for antialiasing, and a moving picture stands up to half a
-        // pixel away.
-        const Rectangle& b = at->second;
-        outline = {b.x + 2, b.y + 2, b.width - 4, b.height - 4};
-    }
-    cairo_rectangle_int_t area = innerPixels(outline);
+    cairo_rectangle_int_t area = OpaqueCover::largestOpaqueRect(node, shown);
     const cairo_rectangle_int_t screen{0, 0, width(), height()};
+    if (const auto& scroll = node.scrollRect()) {
+        // Only what lies inside the scroll rectangle is shown.
+        Rectangle port = shown.apply(Rectangle{scroll->x, scroll->y, scroll->width, scroll->height});
+        if (!intersect(area, innerPixels(port))) {
+            return;
+        }
+    }
     if (!intersect(area, screen)) {
         return;
     }

@@ -702,15 +702,17 @@ TEST(Renderer, ASlidingInScreenIsDrawnIntoItsPictureAsItComesIntoView) {
 TEST(Renderer, WhatASlidingOpaqueScreenHidesIsLeftOutOnlyWhereNothingShowsThrough) {
     struct Case {
         const char* name;
-        double screenAlpha, holderAlpha, backgroundAlpha, backgroundWidth, underAlpha;
+        double screenAlpha, holderAlpha, backgroundAlpha, backgroundWidth, underAlpha, panelAlpha;
     };
     const std::vector<Case> cases = {
-        {"opaque screen", 1, 1, 1, 400, 1},
-        {"translucent screen", 0.6, 1, 1, 400, 1},
-        {"translucent container above it", 1, 0.6, 1, 400, 1},
-        {"translucent background", 1, 1, 0.6, 400, 1},
-        {"background narrower than the screen", 1, 1, 1, 300, 1},
-        {"translucent cached picture beneath", 0.6, 1, 1, 400, 0.5},
+        {"opaque screen", 1, 1, 1, 400, 1, 1},
+        {"translucent screen", 0.6, 1, 1, 400, 1, 1},
+        {"translucent container above it", 1, 0.6, 1, 400, 1, 1},
+        {"translucent background", 1, 1, 0.6, 400, 1, 1},
+        {"background narrower than the screen", 1, 1, 1, 300, 1, 1},
+        {"translucent cached picture beneath", 0.6, 1, 1, 400, 0.5, 1},
+        {"opaque panel in a translucent background", 1, 1, 0.6, 400, 1, 1},
+        {"opaque panel in a translucent container", 1, 1, 0.6, 400, 1, 0.5},
     };
     auto build = [](Stage& stage, const Case& c, double x) {
         auto under = std::make_shared<Sprite>();
@@ -724,7 +726,10 @@ TEST(Renderer, WhatASlidingOpaqueScreenHidesIsLeftOutOnlyWhereNothingShowsThroug
         auto screen = std::make_shared<Sprite>();
         screen->graphics().beginFill(0x2980B9, c.backgroundAlpha);
         screen->graphics().drawRect(0, 0, c.backgroundWidth, 300);
-        screen->addChild(rectShape(50, 50, 100, 100, 0xE74C3C));
+        auto panel = std::make_shared<Sprite>();
+        panel->addChild(rectShape(50, 50, 200, 150, 0xE74C3C));
+        panel->setAlpha(c.panelAlpha);
+        screen->addChild(panel);
         screen->setAlpha(c.screenAlpha);
         screen->setX(x);
         holder->addChild(screen);
