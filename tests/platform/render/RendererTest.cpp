@@ -21,6 +21,13 @@ using testing::RenderScene;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
+// A fresh drawing of a stage of its own that `build` fills.
+std::shared_ptr<BitmapData> freshDrawing(int width, int height, const std::function<void(Stage&)>& build) {
+    RenderScene other(width, height);
+    build(*other.stage);
+    return Renderer::renderObject(*other.stage, width, height);
+}
+
 TEST(Renderer, ContainerAlphaCompositesItsSubtreeAsOneLayer) {
     RenderScene scene;
     auto group = std::make_shared<Sprite>();
@@ -673,9 +680,7 @@ TEST(Renderer, ASlidingInScreenIsDrawnIntoItsPictureAsItComesIntoView) {
         return screen;
     };
     auto freshAt = [&build](double x) {
-        RenderScene other(400, 300);
-        build(*other.stage, x);
-        return Renderer::renderObject(*other.stage, 400, 300);
+        return freshDrawing(400, 300, [&](Stage& stage) { build(stage, x); });
     };
     RenderScene scene(400, 300);
     auto screen = build(*scene.stage, 400);
@@ -744,11 +749,9 @@ TEST(Renderer, WhatASlidingOpaqueScreenHidesIsLeftOutOnlyWhereNothingShowsThroug
             screen->setX(frame * 41.3);
             RenderStats stats = scene.render();
             EXPECT_EQ(stats.fromPictures, 1) << c.name;
-            RenderScene other(400, 300);
-            build(*other.stage, c, std::round(screen->x()));
-            EXPECT_LE(testing::largestDifference(*Renderer::renderObject(*other.stage, 400, 300),
-                                                 *scene.renderer.image()),
-                      1)
+            auto fresh =
+                freshDrawing(400, 300, [&](Stage& stage) { build(stage, c, std::round(screen->x())); });
+            EXPECT_LE(testing::largestDifference(*fresh, *scene.renderer.image()), 1)
                 << c.name << ", frame " << frame;
         }
     }
@@ -769,9 +772,7 @@ TEST(Renderer, ASlidingScreenKeepsTheFractionOfAPixelItStoodAt) {
         return screen;
     };
     auto freshAt = [&build](double x) {
-        RenderScene other(300, 300);
-        build(*other.stage, x);
-        return Renderer::renderObject(*other.stage, 300, 300);
+        return freshDrawing(300, 300, [&](Stage& stage) { build(stage, x); });
     };
     RenderScene scene(300, 300);
     auto screen = build(*scene.stage, 10.5);
