@@ -69,6 +69,14 @@ struct PathRectangle {
     }
 };
 
+// Whether `area` lies within the whole pixels a width x height rectangle covers at `m`.
+bool inside(const cairo_rectangle_int_t& area, const Matrix& m, double width, double height) {
+    int left, right, top, bottom;
+    return m.b == 0 && m.c == 0 && fullPixels(m.tx, m.a * width + m.tx, left, right) &&
+           fullPixels(m.ty, m.d * height + m.ty, top, bottom) && left <= area.x && top <= area.y &&
+           right >= area.x + area.width && bottom >= area.y + area.height;
+}
+
 // Composited as drawn: full alpha, no colour transform, no mask.
 bool compositesAsIs(const DisplayObject& node) {
     return node.alpha() >= 1 && node.colorTransform().isIdentity() && !node.mask();
@@ -228,18 +236,13 @@ bool OpaqueCover::searchPicture(const DisplayObject& node, const Matrix& toDevic
     if (!compositesAsIs(node)) {
         return false;
     }
-    Matrix content = toDevice;
-    if (const auto& scroll = node.scrollRect()) {
-        // Only what lies inside the scroll rectangle is painted.
-        Graphics port;
-        port.beginFill(0);
-        port.drawRect(0, 0, scroll->width, scroll->height);
-        if (!covers(port, toDevice, area)) {
-            return false;
-        }
-        content = toDevice * Matrix::translation(-scroll->x, -scroll->y);
+    // Only what lies inside the scroll rectangle is painted.
+    if (const auto& scroll = node.scrollRect();
+        scroll && !inside(area, toDevice, scroll->width, scroll->height)) {
+        return false;
     }
-    Matrix shown = TreePainter::pictureMatrix(cache, node, content, moving);
+    Matrix shown =
+        TreePainter::pictureMatrix(cache, node, TreePainter::contentMatrix(node, toDevice), moving);
     if (!contentCovers(node, shown, area)) {
         return false;
     }

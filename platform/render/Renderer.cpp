@@ -3,10 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <optional>
 #include <thread>
 
 #include "platform/core/TraceLog.h"
@@ -346,10 +344,7 @@ Point Renderer::fractionBefore(const DisplayObject& node, const Matrix& toDevice
         return {};
     }
     // Moved without changing size: its drawing stood as far away as its bounds did.
-    Matrix content = toDevice;
-    if (const auto& scroll = node.scrollRect()) {
-        content = toDevice * Matrix::translation(-scroll->x, -scroll->y);
-    }
+    Matrix content = TreePainter::contentMatrix(node, toDevice);
     auto fraction = [](double at) {
         double part = at - std::floor(at);
         return part < 1e-6 || part > 1 - 1e-6 ? 0.0 : part;
@@ -425,11 +420,7 @@ void Renderer::findHidden(Stage& stage) {
 }
 
 void Renderer::addHidden(Stage& stage, const DisplayObject& node, const Point* moving) {
-    Matrix toDevice = stage.matrix() * node.concatenatedMatrix();
-    Matrix content = toDevice;
-    if (const auto& scroll = node.scrollRect()) {
-        content = toDevice * Matrix::translation(-scroll->x, -scroll->y);
-    }
+    Matrix content = TreePainter::contentMatrix(node, stage.matrix() * node.concatenatedMatrix());
     Matrix shown = TreePainter::pictureMatrix(_cache, node, content, moving);
     cairo_rectangle_int_t area = OpaqueCover::largestOpaqueRect(node, shown);
     const cairo_rectangle_int_t screen{0, 0, width(), height()};

@@ -96,16 +96,17 @@ Rectangle TreePainter::contentBounds(const DisplayObject& node, const Matrix& co
     return b.rect();
 }
 
+Matrix TreePainter::contentMatrix(const DisplayObject& node, const Matrix& toDevice) {
+    const auto& scroll = node.scrollRect();
+    return scroll ? toDevice * Matrix::translation(-scroll->x, -scroll->y) : toDevice;
+}
+
 Rectangle TreePainter::subtreeBounds(const DisplayObject& node, const Matrix& toDevice,
                                      const Matrix& worldToDevice, BoundsMap* record) {
     Rectangle r;
     if (drawableMatrix(toDevice)) {
-        Matrix content = toDevice;
         const auto& scroll = node.scrollRect();
-        if (scroll) {
-            content = toDevice * Matrix::translation(-scroll->x, -scroll->y);
-        }
-        r = contentBounds(node, content, worldToDevice, record);
+        r = contentBounds(node, contentMatrix(node, toDevice), worldToDevice, record);
         if (scroll) {
             r = r.intersected(grown(toDevice.apply(Rectangle{0, 0, scroll->width, scroll->height}), 1));
         }

@@ -70,6 +70,9 @@ class TreePainter {
     static Rectangle subtreeBounds(const DisplayObject& node, const Matrix& toDevice,
                                    const Matrix& worldToDevice, BoundsMap* record);
 
+    // The transform an object's content and children are drawn at, the object at `toDevice`:
+    // its scroll position applied.
+    static Matrix contentMatrix(const DisplayObject& node, const Matrix& toDevice);
     // Where the object's picture stands when the object is drawn at `content` (scroll position
     // applied): the picture it has, if it serves, moved by whole pixels; else where a new one
     // would be drawn (at whole pixels when `snap`).
